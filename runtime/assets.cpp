@@ -1,0 +1,79 @@
+// Registry bookkeeping: ordered storage with lookups by name and number.
+#include "runtime/assets.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace vl {
+
+const Frame& Image::frame_at(double index) const {
+    if (frames.empty()) throw std::logic_error("image '" + name + "' has no frames");
+    long long n = static_cast<long long>(frames.size());
+    long long i = static_cast<long long>(std::floor(index));
+    i %= n;
+    if (i < 0) i += n;
+    return frames[static_cast<std::size_t>(i)];
+}
+
+const Glyph& Font::glyph(char32_t c) const {
+    if (auto it = glyphs.find(c); it != glyphs.end()) return it->second;
+    if (auto it = glyphs.find(U'?'); it != glyphs.end()) return it->second;
+    static const Glyph empty{};  // immutable
+    return empty;
+}
+
+double Sound::seconds() const {
+    return samples ? static_cast<double>(samples->size()) / kSampleRate : 0.0;
+}
+
+void Assets::add(Image image) {
+    image.number = static_cast<int>(images_.size());
+    image_by_name_[image.name] = images_.size();
+    images_.push_back(std::move(image));
+}
+
+void Assets::add(Font font) {
+    font_by_name_[font.name] = fonts_.size();
+    if (font.number >= 0) font_by_number_[font.number] = fonts_.size();
+    fonts_.push_back(std::move(font));
+}
+
+void Assets::add(Sound sound) {
+    sound_by_name_[sound.name] = sounds_.size();
+    sounds_.push_back(std::move(sound));
+}
+
+const Image& Assets::image(std::string_view name) const {
+    if (auto* im = find_image(name)) return *im;
+    throw std::logic_error("no image named '" + std::string(name) + "'");
+}
+
+const Image& Assets::image(int number) const {
+    if (number < 0 || number >= static_cast<int>(images_.size()))
+        throw std::logic_error("no image number " + std::to_string(number));
+    return images_[static_cast<std::size_t>(number)];
+}
+
+const Image* Assets::find_image(std::string_view name) const {
+    auto it = image_by_name_.find(name);
+    return it == image_by_name_.end() ? nullptr : &images_[it->second];
+}
+
+const Font& Assets::font(int number) const {
+    auto it = font_by_number_.find(number);
+    if (it == font_by_number_.end()) throw std::logic_error("no font number " + std::to_string(number));
+    return fonts_[it->second];
+}
+
+const Font& Assets::font(std::string_view name) const {
+    auto it = font_by_name_.find(name);
+    if (it == font_by_name_.end()) throw std::logic_error("no font named '" + std::string(name) + "'");
+    return fonts_[it->second];
+}
+
+const Sound* Assets::find_sound(std::string_view name) const {
+    auto it = sound_by_name_.find(name);
+    return it == sound_by_name_.end() ? nullptr : &sounds_[it->second];
+}
+
+}  // namespace vl

@@ -1,0 +1,261 @@
+// The frame model. Each pass visits the entities that exist when it starts,
+// in creation order, and skips those removed since; removed entities are
+// swept between phases, never while a handler of theirs may be running.
+#include "runtime/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "runtime/assets.h"
+#include "runtime/collision.h"
+#include "runtime/numeric.h"
+
+namespace vl {
+
+namespace {
+// Sine and cosine of whole-degree multiples of 90 come out exact, so a mover
+// heading straight left never drifts off its row.
+double dcos(double deg) {
+    double m = std::fmod(deg, 360.0);
+    if (m < 0) m += 360.0;
+    if (m == 0) return 1;
+    if (m == 90 || m == 270) return 0;
+    if (m == 180) return -1;
+    return std::cos(deg_to_rad(deg));
+}
+double dsin(double deg) {
+    double m = std::fmod(deg, 360.0);
+    if (m < 0) m += 360.0;
+    if (m == 0 || m == 180) return 0;
+    if (m == 90) return 1;
+    if (m == 270) return -1;
+    return std::sin(deg_to_rad(deg));
+}
+}  // namespace
+
+RoomDef& RoomTable::add(std::string name) {
+    rooms_.push_back(RoomDef{std::move(name), {}});
+    return rooms_.back();
+}
+
+const RoomDef* RoomTable::find(std::string_view name) const {
+    for (const auto& r : rooms_)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+const RoomDef& RoomTable::first() const {
+    if (rooms_.empty()) throw std::logic_error("the game has no rooms");
+    return rooms_.front();
+}
+
+World::World(const Assets& assets, std::shared_ptr<const RoomTable> rooms, std::uint64_t seed, WorldConfig config)
+    : rng(seed), assets_(&assets), rooms_(std::move(rooms)), config_(config) {}
+
+World::World(const World& other)
+    : rng(other.rng),
+      input(other.input),
+      view(other.view),
+      assets_(other.assets_),
+      rooms_(other.rooms_),
+      config_(other.config_),
+      next_id_(other.next_id_),
+      frame_(other.frame_),
+      room_(other.room_),
+      pending_room_(other.pending_room_),
+      pending_restart_(other.pending_restart_),
+      pending_end_(other.pending_end_),
+      ended_(other.ended_),
+      sounds_(other.sounds_),
+      messages_(other.messages_),
+      released_surfaces_(other.released_surfaces_),
+      caption_(other.caption_),
+      pointer_image_(other.pointer_image_) {
+    entities_.reserve(other.entities_.size());
+    for (const auto& e : other.entities_) entities_.push_back(e->clone());
+}
+
+World& World::operator=(const World& other) {
+    if (this != &other) {
+        World copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+World::~World() = default;
+
+void World::start() { enter_room(rooms_->first()); }
+
+void World::place(Entity& e, double x, double y, double depth) {
+    e.id = ++next_id_;
+    e.x = e.xprevious = x;
+    e.y = e.yprevious = y;
+    e.depth = depth;
+}
+
+void World::remove(Entity& e) {
+    if (e.removed_) return;
+    e.removed_ = true;
+    e.on_remove(*this);
+}
+
+void World::remove_all(const KindInfo& kind) {
+    const std::size_t n = entities_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (&entities_[i]->kind() == &kind) remove(*entities_[i]);
+}
+
+int World::count(const KindInfo& kind) const {
+    int n = 0;
+    for (const auto& e : entities_)
+        if (!e->removed_ && &e->kind() == &kind) ++n;
+    return n;
+}
+
+Entity* World::get(EntityRef ref) {
+    if (ref.id == 0) return nullptr;
+    // Entities are kept in creation order, so ids ascend.
+    auto it = std::lower_bound(entities_.begin(), entities_.end(), ref.id,
+                               [](const std::unique_ptr<Entity>& e, std::uint64_t id) { return e->id < id; });
+    if (it == entities_.end() || (*it)->id != ref.id || (*it)->removed_) return nullptr;
+    return it->get();
+}
+
+const Entity* World::get(EntityRef ref) const { return const_cast<World*>(this)->get(ref); }
+
+void World::begin_frame() {
+    ++frame_;
+    input.begin_frame();
+}
+
+void World::simulate() {
+    // 1. Previous position.
+    for (auto& e : entities_) {
+        e->xprevious = e->x;
+        e->yprevious = e->y;
+    }
+
+    // 2. Step phase, in creation order; entities created here step next frame.
+    for (std::size_t i = 0, n = entities_.size(); i < n; ++i)
+        if (!entities_[i]->removed_) entities_[i]->on_step(*this);
+
+    // 3. Motion: gravity into the velocity, the velocity into the position,
+    //    and the animation frame on by its speed times the image's rate.
+    for (std::size_t i = 0, n = entities_.size(); i < n; ++i) {
+        Entity& e = *entities_[i];
+        if (e.removed_) continue;
+        if (e.gravity != 0) {
+            double hs = e.speed * dcos(e.direction) + e.gravity * dcos(e.gravity_direction);
+            double vs = -e.speed * dsin(e.direction) - e.gravity * dsin(e.gravity_direction);
+            e.speed = std::hypot(hs, vs);
+            if (e.speed != 0) e.direction = point_direction(0, 0, hs, vs);
+        }
+        if (e.speed != 0) {
+            e.x += e.speed * dcos(e.direction);
+            e.y -= e.speed * dsin(e.direction);
+        }
+        if (e.image && e.image->frame_count() > 0 && e.anim_speed != 0) {
+            const double n_frames = e.image->frame_count();
+            e.frame += e.anim_speed * e.image->playback;
+            if (e.frame >= n_frames || e.frame < 0) {
+                e.frame = std::fmod(e.frame, n_frames);
+                if (e.frame < 0) e.frame += n_frames;
+            }
+        }
+    }
+
+    // 4. Contacts: each hazard against every entity of the kind it hurts.
+    for (std::size_t i = 0, n = entities_.size(); i < n; ++i) {
+        Entity& hazard = *entities_[i];
+        if (hazard.removed_) continue;
+        const KindInfo* target = hazard.contact_kind();
+        if (!target) continue;
+        for (std::size_t j = 0; j < n && !hazard.removed_; ++j) {
+            Entity& other = *entities_[j];
+            if (other.removed_ || &other.kind() != target || &other == &hazard) continue;
+            if (shapes_overlap(hazard, other)) hazard.on_contact(*this, other);
+        }
+    }
+
+    // 5. End step.
+    for (std::size_t i = 0, n = entities_.size(); i < n; ++i)
+        if (!entities_[i]->removed_) entities_[i]->on_end_step(*this);
+
+    sweep();
+}
+
+void World::draw(Canvas& canvas) const {
+    std::vector<const Entity*> order;
+    order.reserve(entities_.size());
+    for (const auto& e : entities_)
+        if (!e->removed_) order.push_back(e.get());
+    // Larger depth first; equal depths in creation order.
+    std::stable_sort(order.begin(), order.end(), [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
+
+    canvas.begin_frame();
+    for (const Entity* e : order) {
+        if (e->has_draw()) {
+            e->on_draw(*this, canvas);
+        } else if (e->image) {
+            canvas.draw_image(*e->image, e->frame, e->x, e->y, e->xscale, e->yscale, e->rotation, colors::white,
+                              e->alpha);
+        }
+    }
+    canvas.show_view(view);
+    for (const Entity* e : order)
+        if (e->has_draw_overlay()) e->on_draw_overlay(*this, canvas);
+}
+
+void World::end_frame() {
+    sweep();
+    if (pending_end_) {
+        pending_end_ = false;
+        ended_ = true;
+        return;
+    }
+    if (pending_restart_) {
+        pending_restart_ = false;
+        pending_room_.clear();
+        on_restart();
+        enter_room(rooms_->first());
+        return;
+    }
+    if (!pending_room_.empty()) {
+        std::string name = std::move(pending_room_);
+        pending_room_.clear();
+        const RoomDef* room = rooms_->find(name);
+        if (!room) throw std::logic_error("no room named '" + name + "'");
+        enter_room(*room);
+    }
+}
+
+void World::goto_room(std::string_view name) { pending_room_ = name; }
+void World::restart_game() { pending_restart_ = true; }
+void World::end_program() { pending_end_ = true; }
+
+void World::enter_room(const RoomDef& room) {
+    for (auto& e : entities_) remove(*e);
+    sweep();
+    room_ = room.name;
+    view = View{};
+    for (const auto& placement : room.entities) placement.create(*this);
+}
+
+void World::sweep() {
+    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->removed_; });
+}
+
+void World::play_sound(std::string_view name, int priority) {
+    sounds_.push_back({SoundEvent::Type::Play, std::string(name), priority});
+}
+
+void World::stop_sound(std::string_view name) { sounds_.push_back({SoundEvent::Type::Stop, std::string(name), 0}); }
+
+std::vector<SoundEvent> World::take_sounds() { return std::exchange(sounds_, {}); }
+std::vector<std::string> World::take_messages() { return std::exchange(messages_, {}); }
+std::vector<std::uint64_t> World::take_released_surfaces() { return std::exchange(released_surfaces_, {}); }
+
+}  // namespace vl
