@@ -1,0 +1,36 @@
+// gb - a blaster: it glides in to a target point while turning, opens, fires
+// one beam and recoils off the screen, faster every frame.
+#pragma once
+
+#include "core/kind.h"
+#include "hazards/light.h"
+#include "hazards/light_ca.h"
+
+namespace vl {
+
+class Gb : public Kind<Gb> {
+public:
+    static constexpr KindInfo info{"gb"};
+
+    double g_x = 232, g_y = 333;  // target point of the glide
+    double g_agl = 180;           // target rotation
+    int b = 0;                    // 0 gliding in, 1 firing
+    int loop = 0;                 // 1 once the firing loop has begun
+    int ang = 0;                  // 1 aims at the heart once instead of easing to g_agl
+    int ang_t = 0;                // frames counted by an aiming blaster
+
+    void create(Game& g);
+    void step(Game& g);
+    void fields(FieldVisitor& v) const;
+};
+
+// A blaster that eases to `target_rotation` while it glides in.
+Gb& spawn_gb11(Game& g, double x, double y, double xscale, double yscale, double rotation, double target_x,
+               double target_y, double target_rotation);
+Gb& spawn_gb(Game& g, double x, double y, double xscale, double yscale, double rotation, double target_x,
+             double target_y, double target_rotation);
+
+// A blaster that turns once, on its first frame, to aim its beam at the heart.
+Gb& spawn_gb111(Game& g, double x, double y, double xscale, double yscale, double target_x, double target_y);
+
+}  // namespace vl

@@ -1,0 +1,24 @@
+// light - a blaster's beam: it drifts away, narrows and fades, and hurts the
+// heart while it is bright; each beam starts a shake.
+#pragma once
+
+#include "core/kind.h"
+#include "heart/soul.h"
+
+namespace vl {
+
+class Light : public Kind<Light> {
+public:
+    static constexpr KindInfo info{"light"};
+    using ContactWith = Soul;
+
+    void create(Game& g);
+    void step(Game& g);
+    void contact(Game& g, Soul& soul);
+};
+
+// Called by the blaster only, when it fires.
+Light& spawn_light(Game& g, double x, double y, double xscale, double yscale, double rotation, double depth,
+                   double direction);
+
+}  // namespace vl
