@@ -1,2 +1,0 @@
-CMakeFiles/vorlumen.dir/runtime/main.cpp.o: /work/main/runtime/main.cpp \
- /usr/include/stdc-predef.h

@@ -1,7 +1,0 @@
-add_test([=[FrameModel.StepsInCreationOrderAndNewEntitiesStepNextFrame]=]  /work/main/build/test_runtime [==[--gtest_filter=FrameModel.StepsInCreationOrderAndNewEntitiesStepNextFrame]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[FrameModel.StepsInCreationOrderAndNewEntitiesStepNextFrame]=]  PROPERTIES WORKING_DIRECTORY /work/main/build SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==])
-add_test([=[FrameModel.RemovedEntityFinishesItsHandlerThenTakesPartInNothing]=]  /work/main/build/test_runtime [==[--gtest_filter=FrameModel.RemovedEntityFinishesItsHandlerThenTakesPartInNothing]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[FrameModel.RemovedEntityFinishesItsHandlerThenTakesPartInNothing]=]  PROPERTIES WORKING_DIRECTORY /work/main/build SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==])
-add_test([=[FrameModel.RoomChangeTakesEffectAfterTheFrame]=]  /work/main/build/test_runtime [==[--gtest_filter=FrameModel.RoomChangeTakesEffectAfterTheFrame]==] --gtest_also_run_disabled_tests)
-set_tests_properties([=[FrameModel.RoomChangeTakesEffectAfterTheFrame]=]  PROPERTIES WORKING_DIRECTORY /work/main/build SKIP_REGULAR_EXPRESSION [==[\[  SKIPPED \]]==])
-set(  test_runtime_TESTS FrameModel.StepsInCreationOrderAndNewEntitiesStepNextFrame FrameModel.RemovedEntityFinishesItsHandlerThenTakesPartInNothing FrameModel.RoomChangeTakesEffectAfterTheFrame)
