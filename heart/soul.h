@@ -23,6 +23,11 @@ public:
     void end_step(Game& g);
     void draw(const Game& g, Canvas& c) const;
     void fields(FieldVisitor& v) const;
+
+private:
+    void menu_step(Game& g);
+    void free_step(const Input& in);
+    void gravity_step(Game& g, int mode);
 };
 
 }  // namespace vl

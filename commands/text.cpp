@@ -1,0 +1,184 @@
+// text - the typewriter and the four text boxes.
+#include "commands/text.h"
+
+#include <algorithm>
+
+#include "core/battle.h"
+#include "core/creat.h"
+#include "runtime/text.h"
+
+namespace vl {
+
+namespace {
+
+// Every box is drawn at -26, whatever depth its spawn routine asked for.
+constexpr double kTextDepth = -26;
+
+template <class T>
+void spawn(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound, int b,
+           std::string_view text) {
+    T& t = g.create<T>(x, y, -10);
+    t.text = std::string(text);
+    // A speed below 1 would never reveal a character; the typewriter counts
+    // whole frames per character.
+    t.text_spd = std::max(1, text_spd);
+    t.c_color = c_color;
+    t.fnt = fnt;
+    t.sound = std::string(sound);
+    t.b = std::max(0, b);
+}
+
+}  // namespace
+
+// --- The typewriter ---------------------------------------------------------
+
+int TextBox::length() const { return static_cast<int>(text_length(text)); }
+
+void TextBox::type(Game& g) {
+    ++timer;
+    if (text_num < length()) {
+        ++a;
+        if (a == b) {
+            g.play_sound(sound, 0);
+            a = 0;
+        }
+        if (timer == text_spd) {
+            timer = 0;
+            ++text_num;
+        }
+    }
+}
+
+void TextBox::complete_on_x(const Game& g) {
+    // One past the length: the whole text shows and the blips stop.
+    if (text_num < length() && g.input.pressed(Key::X)) text_num = length() + 1;
+}
+
+void TextBox::draw_typed(const Game& g, Canvas& c, double x, double y, double alpha) const {
+    const auto shown = static_cast<std::size_t>(std::max(0, text_num));
+    c.draw_text(g.assets().font(fnt), x, y, text_prefix(text, shown), c_color, alpha);
+}
+
+void TextBox::text_fields(FieldVisitor& v) const {
+    v.field("text", text);
+    v.field("text_num", text_num);
+    v.field("text_spd", text_spd);
+    v.field("timer", timer);
+    v.field("c_color", c_color);
+    v.field("fnt", fnt);
+    v.field("sound", sound);
+    v.field("b", b);
+    v.field("a", a);
+}
+
+// --- text: the flavour line ---------------------------------------------------
+
+void Text::create(Game&) {
+    depth = kTextDepth;
+    alpha = 0;
+}
+
+void Text::step(Game& g) {
+    const Global& gl = g.global;
+    if (!(gl.battle == 0 && gl.select == 0 && gl.player == 1)) {
+        // The bar was left: go, and let creat type the line afresh on return.
+        if (Creat* creat = g.find<Creat>()) creat->a = 0;
+        g.remove(*this);
+        return;
+    }
+    alpha += 0.01;
+    type(g);
+    complete_on_x(g);
+}
+
+void Text::draw(const Game& g, Canvas& c) const { draw_typed(g, c, x, y, alpha); }
+
+void Text::fields(FieldVisitor& v) const {
+    text_fields(v);
+    v.field("alpha", alpha);
+}
+
+// --- text_talk: a line of speech ------------------------------------------
+
+void TextTalk::create(Game&) { depth = kTextDepth; }
+
+void TextTalk::step(Game& g) {
+    type(g);
+    complete_on_x(g);
+    Global& gl = g.global;
+    if (complete() && g.input.pressed(Key::Z) && gl.wait == 0) {
+        ++gl.text_next;
+        gl.wait = 1;
+        // The turn script times its next line from this press.
+        if (g.room() == "fight1")
+            if (Battle* battle = g.find<Battle>()) battle->a = 0;
+        g.remove(*this);
+    }
+}
+
+void TextTalk::draw(const Game& g, Canvas& c) const { draw_typed(g, c, x, y, 1); }
+
+void TextTalk::fields(FieldVisitor& v) const { text_fields(v); }
+
+// --- text_item: an item or act result --------------------------------------
+
+void TextItem::create(Game&) { depth = kTextDepth; }
+
+void TextItem::step(Game& g) {
+    Global& gl = g.global;
+    type(g);
+    if (text_num < length()) {
+        // While it types, the menus stay pinned and the bar is nobody's.
+        // VORLUMEN-PENDING: set the `a` field of the act and item entities to 1
+        // once commands/act.h and commands/item.h exist.
+        gl.player = 0;
+    }
+    complete_on_x(g);
+    if (complete() && g.input.pressed(Key::Z) && gl.wait == 0) {
+        gl.p_alp = 1;
+        // VORLUMEN-PENDING: set the `a` field of the act and item entities to 0.
+        gl.select = 0;
+        gl.wait = 1;
+        gl.player = 1;
+        gl.s_act = 4;
+        g.remove(*this);
+    }
+}
+
+void TextItem::draw(const Game& g, Canvas& c) const { draw_typed(g, c, x, y, 1); }
+
+void TextItem::fields(FieldVisitor& v) const { text_fields(v); }
+
+// --- text_last: a line that stays ---------------------------------------------
+
+void TextLast::create(Game&) { depth = kTextDepth; }
+
+void TextLast::step(Game& g) { type(g); }
+
+void TextLast::draw(const Game& g, Canvas& c) const { draw_typed(g, c, x, y, 1); }
+
+void TextLast::fields(FieldVisitor& v) const { text_fields(v); }
+
+// --- Spawn routines -----------------------------------------------------------
+
+void spawn_text(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound, int b,
+                std::string_view text) {
+    spawn<Text>(g, x, y, text_spd, c_color, fnt, sound, b, text);
+}
+
+void spawn_text_talk(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
+                     int b, std::string_view text) {
+    spawn<TextTalk>(g, x, y, text_spd, c_color, fnt, sound, b, text);
+}
+
+void spawn_text_item(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
+                     int b, std::string_view text) {
+    spawn<TextItem>(g, x, y, text_spd, c_color, fnt, sound, b, text);
+}
+
+void spawn_text_last(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
+                     int b, std::string_view text) {
+    spawn<TextLast>(g, x, y, text_spd, c_color, fnt, sound, b, text);
+}
+
+}  // namespace vl

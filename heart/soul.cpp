@@ -1,0 +1,227 @@
+// soul - the player's heart: menu cursor, free mover and gravity modes.
+#include "heart/soul.h"
+
+#include "heart/soul_blue.h"
+#include "heart/soul_di.h"
+#include "runtime/collision.h"
+#include "runtime/numeric.h"
+
+namespace vl {
+
+namespace {
+
+struct Point {
+    double x, y;
+};
+
+// The four gravity modes are one design turned to the four sides of the box.
+struct GravityMode {
+    int gesture;          // global.s_head value that slams this mode; 0 = none
+    double fall_dir;      // gravity direction, also the slam direction
+    double rotation;
+    Key rise_key;
+    double rise_dir;
+    bool walk_horizontal; // left/right walk, else up/down
+    int shake_at;         // contact count on which a slam shakes the screen
+    bool ring;            // the slam rings and counts its frames in `a`
+    bool rise_clears_c;   // a rise restarts the slam's contact count
+    bool light_slam;      // gravity 0.4 holds through the slam
+    bool d_ends_jump;     // leaving the line during a slam forbids a rise
+};
+
+constexpr GravityMode kDown{3, 270, 0, Key::Up, 90, true, 2, true, true, false, true};
+constexpr GravityMode kUp{1, 90, 180, Key::Down, 270, true, 2, false, false, true, true};
+constexpr GravityMode kLeft{0, 180, 270, Key::Right, 0, false, 0, false, false, false, false};
+constexpr GravityMode kRight{2, 0, 90, Key::Left, 180, false, 1, false, false, false, true};
+
+struct Edges {
+    double l, r, t, b;
+};
+
+Edges target_edges(const Global& gl) {
+    return {gl.f_x - gl.f_w / 2, gl.f_x + gl.f_w / 2, gl.f_y - gl.f_h / 2, gl.f_y + gl.f_h / 2};
+}
+
+}  // namespace
+
+void Soul::create(Game& g) { image = &g.assets().image("soul"); }
+
+void Soul::step(Game& g) {
+    Global& gl = g.global;
+    const Input& in = g.input;
+
+    if (gl.battle == 0) {
+        menu_step(g);
+    } else if (gl.battle == 1) {
+        gl.p_x = x;
+        gl.p_y = y;
+        switch (gl.soul) {
+            case 1: free_step(in); break;
+            case 2: gravity_step(g, 2); break;
+            case 3: gravity_step(g, 3); break;
+            case 4: gravity_step(g, 4); break;
+            case 5: gravity_step(g, 5); break;
+            default: break;
+        }
+        // Read after the mode, so a change of X shows from the next frame.
+        speed_p = in.held(Key::X) ? 2 : 3;
+    }
+
+    if (gl.soul == 6) {
+        rotation = 0;
+        gravity = 0;
+        y += 4;
+        if (in.held(Key::Left)) x -= speed_p;
+        if (in.held(Key::Right)) x += speed_p;
+    }
+
+    if (gl.soul == 0 || gl.soul == 1) {
+        c = 0;
+        gl.p_col = colors::red;
+    }
+}
+
+void Soul::menu_step(Game& g) {
+    Global& gl = g.global;
+    if (gl.player == 1) {
+        auto aim = [&](double tx, double ty, double rot) {
+            gl.p_x = tx;
+            gl.p_y = ty;
+            rotation = rot;
+        };
+        if (gl.select == 0) {
+            static constexpr Point kButtons[] = {{45, 453}, {207, 453}, {367, 453}, {525, 453}};
+            if (gl.button >= 1 && gl.button <= 4) aim(kButtons[gl.button - 1].x, kButtons[gl.button - 1].y, 0);
+        } else if (gl.select == 1 && gl.button == 1) {
+            aim(50, 290, 0);
+        } else if (gl.select == 2 && gl.button == 2) {
+            if (gl.act_select == 1) aim(50, 290, 0);
+            else if (gl.act_select == 2) aim(400, 290, 0);
+            else if (gl.act_select == 3) aim(50, 330, 0);
+        }
+        x += (gl.p_x - x) * 0.5;
+        y += (gl.p_y - y) * 0.5;
+        // These two targets are taken after the glide, so the heart sets off
+        // toward them a frame later than toward the others.
+        if (gl.select == 4 && gl.button == 4) aim(50, 290, 0);
+        else if (gl.select == 3 && gl.button == 3) aim(70, 320, 90);
+    }
+    gl.soul = 0;
+    speed = 0;
+    gravity = 0;
+}
+
+void Soul::free_step(const Input& in) {
+    rotation = 0;
+    speed = 0;
+    gravity = 0;
+    if (in.held(Key::Left)) x -= speed_p;
+    if (in.held(Key::Right)) x += speed_p;
+    if (in.held(Key::Up)) y -= speed_p;
+    if (in.held(Key::Down)) y += speed_p;
+}
+
+void Soul::gravity_step(Game& g, int mode) {
+    Global& gl = g.global;
+    const Input& in = g.input;
+    const GravityMode& m = mode == 2 ? kDown : mode == 3 ? kUp : mode == 4 ? kLeft : kRight;
+
+    // 1. Slam.
+    if (m.gesture == 0) {
+        gravity = 0.4;
+    } else if (gl.s_head == m.gesture) {
+        d = 1;
+        if (m.ring) {
+            ++a;
+            if (a == 1) g.create<SoulDi>(x, y, depth - 1);
+        }
+        if (c == m.shake_at) g.create<SoulBlue>(x, y, depth);
+        if (c < 2) {
+            speed = 25;
+            direction = m.fall_dir;
+            gravity = 0.9;
+        }
+    } else {
+        d = 0;
+        a = 0;
+        c = 0;
+        gravity = 0.4;
+    }
+    if (m.light_slam) gravity = 0.4;
+
+    // 2. Orientation.
+    rotation = m.rotation;
+    gl.p_col = colors::blue;
+    gravity_direction = m.fall_dir;
+
+    // 3. Rise.
+    if (jump == 1 && in.held(m.rise_key)) {
+        if (m.rise_clears_c) c = 0;
+        if (act == 0) {
+            if (approx_le(spd, 0)) {
+                act = 1;
+                speed = 0;
+            }
+            if (approx_gt(spd, 0)) {
+                spd -= 0.12;
+                speed = spd;
+            }
+            direction = m.rise_dir;
+        }
+    }
+
+    // 4. Floor line, tested from where last frame's clamp left the heart.
+    const Edges e = target_edges(gl);
+    bool on_line = false;
+    switch (mode) {
+        case 2: on_line = segment_touches(*this, e.l, e.b - 8, e.r, e.b - 8); break;
+        case 3: on_line = segment_touches(*this, e.l, e.t + 8, e.r, e.t + 8); break;
+        case 4: on_line = segment_touches(*this, e.l + 8, e.t + 8, e.l + 8, e.b - 8); break;
+        default: on_line = segment_touches(*this, e.r, e.t, e.r - 8, e.b); break;
+    }
+    if (on_line) {
+        jump = 1;
+        ++c;
+        act = 0;
+        spd = 4.5;
+    } else {
+        if (m.d_ends_jump && d == 1) jump = 0;
+        if (in.released(m.rise_key)) {
+            jump = 0;
+            act = 1;
+            spd = 0;
+        }
+    }
+
+    // 5. Walk.
+    if (m.walk_horizontal) {
+        if (in.held(Key::Left)) x -= speed_p;
+        if (in.held(Key::Right)) x += speed_p;
+    } else {
+        if (in.held(Key::Up)) y -= speed_p;
+        if (in.held(Key::Down)) y += speed_p;
+    }
+}
+
+void Soul::end_step(Game& g) {
+    if (g.global.battle != 1) return;
+    const Edges e = target_edges(g.global);
+    x = clamp(x, e.l + 7, e.r - 7);
+    y = clamp(y, e.t + 7, e.b - 7);
+}
+
+void Soul::draw(const Game& g, Canvas& cv) const {
+    cv.draw_image(*image, 0, x, y, 1, 1, rotation, g.global.p_col, g.global.p_alp);
+}
+
+void Soul::fields(FieldVisitor& v) const {
+    v.field("speed_p", speed_p);
+    v.field("jump", jump);
+    v.field("act", act);
+    v.field("spd", spd);
+    v.field("c", c);
+    v.field("d", d);
+    v.field("a", a);
+}
+
+}  // namespace vl
