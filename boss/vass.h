@@ -30,4 +30,10 @@ public:
     void fields(FieldVisitor& v) const;
 };
 
+// The three stacked images of the figure at scale 0.7 (legs, then body and
+// face in the frames global.s_body and global.s_act), as the boss and its
+// afterimages draw them.
+void draw_figure(const Game& g, Canvas& c, double legs_x, double legs_y, double x, double body_y, double face_y,
+                 Rgb tint, double alpha);
+
 }  // namespace vl
