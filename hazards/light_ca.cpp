@@ -1,0 +1,34 @@
+// light_ca - a short screen shake: for 31 frames it sets the view's port to
+// its own small, swinging offset.
+#include "hazards/light_ca.h"
+
+#include <cmath>
+
+namespace vl {
+
+void LightCa::step(Game& g) {
+    if (n >= 31) {
+        // The last offset has been shown. Put the screen back, unless another
+        // shake is still running and will set the port itself.
+        int others = 0;
+        g.each<LightCa>([&](const LightCa& s) { others += (&s != this && s.n < 31) ? 1 : 0; });
+        if (others == 0) {
+            g.view.port_x = 0;
+            g.view.port_y = 0;
+        }
+        g.remove(*this);
+        return;
+    }
+    // The port shows last frame's offset: (0, 0) on the first frame.
+    g.view.port_x = x;
+    g.view.port_y = y;
+    ++n;
+    if (n <= 30) {
+        x = 0.5 * std::sin(0.5 * n + 0.1) + 0.2;
+        y = x;
+    }
+}
+
+void LightCa::fields(FieldVisitor& v) const { v.field("n", n); }
+
+}  // namespace vl
