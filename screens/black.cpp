@@ -1,0 +1,32 @@
+// black - the black cover.
+#include "screens/black.h"
+
+#include "runtime/numeric.h"
+#include "screens/on_top.h"
+
+namespace vl {
+
+void Black::create(Game& g) {
+    image = &g.assets().image("black");
+    // Scale 100 covers the screen wherever the cover is placed.
+    xscale = yscale = 100;
+    alpha = 1;
+    g.play_sound("shua", 100);
+}
+
+void Black::step(Game& g) {
+    depth = kDepthOnTop;
+    ++ti;
+    const int huihe = g.global.huihe;
+    // From enemy turn 1 on it is a hard cut of 15 frames (3 in turn 7);
+    // before that it fades out over 10.
+    if (approx_le(alpha, 0) || (huihe == 13 && ti == 3) || (huihe >= 1 && ti >= 15)) {
+        g.remove(*this);
+        return;
+    }
+    if (huihe < 1) alpha -= 0.1;
+}
+
+void Black::fields(FieldVisitor& v) const { v.field("ti", ti); }
+
+}  // namespace vl
