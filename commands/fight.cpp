@@ -1,16 +1,60 @@
 // fight - the FIGHT button and its menu.
 #include "commands/fight.h"
 
-namespace vl {
-
-void Fight::create(Game&) { depth = -1; }
-
-void Fight::step(Game&) {}
-
-void Fight::draw(const Game&, Canvas&) const {}
-
-}  // namespace vl
+#include "commands/button.h"
+#include "commands/fight1.h"
 
 namespace vl {
+
+void Fight::create(Game& g) {
+    image = &g.assets().image("fight");
+    anim_speed = 0;
+    x = 80;
+    y = kButtonY;
+    depth = -1;
+    g.global.fight = {"* vass"};
+    g.global.fig_select = 0;
+}
+
+void Fight::step(Game& g) {
+    Global& gl = g.global;
+    const Input& in = g.input;
+
+    if (in.pressed(Key::Z) && gl.button == kFightButton && !fig) {
+        g.play_sound("bi", kMenuSoundPriority);
+        gl.wait = 1;  // the opening press must not also confirm
+        gl.fig_select = 1;
+        gl.select = kFightButton;
+        fig = true;
+    }
+    if (fig && in.pressed(Key::X)) {
+        g.play_sound("bi", kMenuSoundPriority);
+        gl.wait = 0;
+        gl.select = 0;
+        gl.fig_select = 0;
+        fig = false;
+    }
+    if (fig && in.pressed(Key::Z) && gl.fig_select == 1 && gl.wait == 0) {
+        g.play_sound("bi", kMenuSoundPriority);
+        gl.fig_select = 2;
+        gl.button = 0;  // nothing on the bar can be chosen until the next player turn
+        gl.player = 2;
+        gl.select = 0;
+        fig = false;
+        g.create<Fight1>(x, y, -1);
+    }
+}
+
+void Fight::draw(const Game& g, Canvas& c) const {
+    draw_button(g, c, *this, kFightButton);
+    if (!fig) return;
+    const Global& gl = g.global;
+    if (!gl.fight.empty()) c.draw_text(g.assets().font("fnt2"), 60, 280, gl.fight.front(), colors::white);
+    // The target's bar: red underneath, yellow over it in full.
+    c.fill_rect(500, 283, 600, 297, colors::red);
+    c.fill_rect(500, 283, 600, 297, colors::yellow);
+}
+
 void Fight::fields(FieldVisitor& v) const { v.field("fig", fig); }
+
 }  // namespace vl
