@@ -1,4 +1,6 @@
-// face - a faint, still echo of the boss's face in the background.
+// face - a faint, still echo of the boss's face in the background; the
+// battle room stands it where the boss's face rests, so a dodge leaves it
+// showing.
 #pragma once
 
 #include "core/kind.h"

@@ -1,5 +1,7 @@
 // The four rooms and the entities each holds beyond those the code creates.
 // The game starts in the first, `title`, and every restart returns there.
+#include "boss/eye.h"
+#include "boss/face.h"
 #include "core/game.h"
 #include "screens/android_mobilekey.h"
 #include "screens/bt_start.h"
@@ -18,8 +20,13 @@ std::shared_ptr<const RoomTable> make_rooms() {
         .add<AndroidMobilekey>(0, 0, 0)
         .add<JbStart>(320, 240, 12)
         .add<BtStart>(320, 200, 11);
+    // The two faint decorations stand behind the boss and in front of the
+    // background; `face` rests where the boss's face rests, so a dodge
+    // leaves its echo in place.
     rooms->add("fight1")
-        .add<AndroidMobilekey>(0, 0, 0);
+        .add<AndroidMobilekey>(0, 0, 0)
+        .add<Eye>(320, 100, 5)
+        .add<Face>(320, 80, 5);
     rooms->add("gameover")
         .add<AndroidMobilekey>(0, 0, 0)
         .add<Die>(320, 240, 0)
