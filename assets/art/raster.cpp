@@ -1,0 +1,213 @@
+// Raster drawing, pixel-art parsing and the finishing of frames into images.
+#include "assets/art/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace vl::art {
+
+namespace {
+
+std::vector<std::string_view> art_rows(std::string_view art) {
+    std::vector<std::string_view> rows;
+    std::size_t pos = 0;
+    while (pos <= art.size()) {
+        std::size_t end = art.find('\n', pos);
+        if (end == std::string_view::npos) end = art.size();
+        rows.push_back(art.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    // Raw string literals open and close on their own lines.
+    if (!rows.empty() && rows.front().empty()) rows.erase(rows.begin());
+    while (!rows.empty() && rows.back().find_first_not_of(' ') == std::string_view::npos) rows.pop_back();
+    return rows;
+}
+
+Rgba colour_of(char ch, const Palette& palette) {
+    if (ch == '.' || ch == ' ') return clear;
+    for (const auto& [key, c] : palette)
+        if (key == ch) return c;
+    throw std::logic_error(std::string("pixel art uses a character with no colour: '") + ch + "'");
+}
+
+}  // namespace
+
+void Raster::blend(int x, int y, Rgba c) {
+    if (!inside(x, y) || c.a == 0) return;
+    Rgba& d = px_[index(x, y)];
+    if (c.a == 255 || d.a == 0) {
+        d = c;
+        return;
+    }
+    const double sa = c.a / 255.0, da = d.a / 255.0;
+    const double oa = sa + da * (1 - sa);
+    auto mix = [&](int s, int t) { return static_cast<std::uint8_t>(std::lround((s * sa + t * da * (1 - sa)) / oa)); };
+    d = Rgba{mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), static_cast<std::uint8_t>(std::lround(oa * 255))};
+}
+
+void Raster::fill_rect(int x, int y, int w, int h, Rgba c) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) set(i, j, c);
+}
+
+void Raster::outline_rect(int x, int y, int w, int h, Rgba c) {
+    for (int i = x; i < x + w; ++i) {
+        set(i, y, c);
+        set(i, y + h - 1, c);
+    }
+    for (int j = y; j < y + h; ++j) {
+        set(x, j, c);
+        set(x + w - 1, j, c);
+    }
+}
+
+void Raster::fill_ellipse(double cx, double cy, double rx, double ry, Rgba c) {
+    if (rx <= 0 || ry <= 0) return;
+    const int x0 = static_cast<int>(std::floor(cx - rx)), x1 = static_cast<int>(std::ceil(cx + rx));
+    const int y0 = static_cast<int>(std::floor(cy - ry)), y1 = static_cast<int>(std::ceil(cy + ry));
+    for (int j = y0; j <= y1; ++j)
+        for (int i = x0; i <= x1; ++i) {
+            const double dx = (i + 0.5 - cx) / rx, dy = (j + 0.5 - cy) / ry;
+            if (dx * dx + dy * dy <= 1.0) set(i, j, c);
+        }
+}
+
+void Raster::line(int x0, int y0, int x1, int y1, Rgba c) {
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        set(x0, y0, c);
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x0 += sx; }
+        if (e2 <= dx) { err += dx; y0 += sy; }
+    }
+}
+
+void Raster::stamp(std::string_view art, const Palette& palette, int x, int y) {
+    const auto rows = art_rows(art);
+    for (std::size_t j = 0; j < rows.size(); ++j)
+        for (std::size_t i = 0; i < rows[j].size(); ++i) {
+            const Rgba c = colour_of(rows[j][i], palette);
+            if (c.a != 0) set(x + static_cast<int>(i), y + static_cast<int>(j), c);
+        }
+}
+
+void Raster::paste(const Raster& other, int x, int y) {
+    for (int j = 0; j < other.h_; ++j)
+        for (int i = 0; i < other.w_; ++i) blend(x + i, y + j, other.get(i, j));
+}
+
+Raster Raster::flipped_x() const {
+    Raster out(w_, h_);
+    for (int j = 0; j < h_; ++j)
+        for (int i = 0; i < w_; ++i) out.set(w_ - 1 - i, j, get(i, j));
+    return out;
+}
+
+void Raster::outline(Rgba c) {
+    Raster src = *this;
+    for (int j = 0; j < h_; ++j)
+        for (int i = 0; i < w_; ++i) {
+            if (src.get(i, j).a != 0) continue;
+            if (src.get(i - 1, j).a || src.get(i + 1, j).a || src.get(i, j - 1).a || src.get(i, j + 1).a) set(i, j, c);
+        }
+}
+
+Frame Raster::to_frame() const {
+    Frame f;
+    f.width = w_;
+    f.height = h_;
+    f.rgba.resize(px_.size() * 4);
+    f.mask.resize(px_.size());
+    int left = w_, top = h_, right = 0, bottom = 0;
+    for (int j = 0; j < h_; ++j)
+        for (int i = 0; i < w_; ++i) {
+            const Rgba c = px_[index(i, j)];
+            const std::size_t k = index(i, j);
+            f.rgba[k * 4 + 0] = c.r;
+            f.rgba[k * 4 + 1] = c.g;
+            f.rgba[k * 4 + 2] = c.b;
+            f.rgba[k * 4 + 3] = c.a;
+            f.mask[k] = c.a > 0 ? 1 : 0;
+            if (c.a > 0) {
+                left = std::min(left, i);
+                top = std::min(top, j);
+                right = std::max(right, i + 1);
+                bottom = std::max(bottom, j + 1);
+            }
+        }
+    if (right > left) {
+        f.opaque_left = left;
+        f.opaque_top = top;
+        f.opaque_right = right;
+        f.opaque_bottom = bottom;
+    }
+    return f;
+}
+
+Raster from_art(std::string_view art, const Palette& palette) {
+    const auto rows = art_rows(art);
+    std::size_t w = 0;
+    for (auto r : rows) w = std::max(w, r.size());
+    Raster out(static_cast<int>(w), static_cast<int>(rows.size()));
+    out.stamp(art, palette);
+    return out;
+}
+
+Image make_image(std::string name, std::vector<Raster> frames, double xorigin, double yorigin, double playback) {
+    if (frames.empty()) throw std::logic_error("image '" + name + "' has no frames");
+    Image im;
+    im.name = std::move(name);
+    im.width = frames.front().width();
+    im.height = frames.front().height();
+    im.xorigin = xorigin;
+    im.yorigin = yorigin;
+    im.playback = playback;
+    for (const Raster& r : frames) {
+        if (r.width() != im.width || r.height() != im.height)
+            throw std::logic_error("image '" + im.name + "' has frames of different sizes");
+        im.frames.push_back(r.to_frame());
+    }
+    return im;
+}
+
+}  // namespace vl::art
+
+#include "assets/fonts/faces.h"
+#include "runtime/text.h"
+
+namespace vl::art {
+
+Raster upscale(const Raster& r, int k) {
+    Raster out(r.width() * k, r.height() * k);
+    for (int j = 0; j < out.height(); ++j)
+        for (int i = 0; i < out.width(); ++i) out.set(i, j, r.get(i / k, j / k));
+    return out;
+}
+
+int write_text(Raster& r, std::string_view text, int x, int y, int k, Rgba c) {
+    const auto glyphs = parse_face(small_face());
+    const int x0 = x;
+    for (char32_t ch : to_u32(text)) {
+        auto it = glyphs.find(ch);
+        if (it == glyphs.end()) continue;
+        const FaceGlyph& g = it->second;
+        for (std::size_t j = 0; j < g.rows.size(); ++j)
+            for (int i = 0; i < g.width; ++i)
+                if (g.rows[j][static_cast<std::size_t>(i)] == '#')
+                    r.fill_rect(x + i * k, y + static_cast<int>(j) * k, k, k, c);
+        x += (g.width + 1) * k;
+    }
+    return x - x0 - k;
+}
+
+int text_width(std::string_view text, int k) {
+    Raster scratch;
+    return write_text(scratch, text, 0, 0, k, clear);
+}
+
+}  // namespace vl::art
