@@ -1,0 +1,135 @@
+// The frame loop. Each frame runs in this order:
+//   begin the frame; apply the script's and the display's input events;
+//   simulate (phases 1-5); draw (phase 6, headless runs too); present;
+//   screenshots; the trace line; sounds to the audio device; release the
+//   off-screen pictures of removed owners; message boxes; end the frame
+//   (phase 7: room change, restart, end).
+#include "runtime/app.h"
+
+#include <chrono>
+
+#include "runtime/png.h"
+
+namespace vl {
+
+std::uint64_t seed_from_clock() {
+    auto t = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    auto s = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // Mixed so that runs started close together get unrelated seeds; kept
+    // below 2^53 so the seed in the trace reads back exactly everywhere.
+    std::uint64_t z = t ^ (s << 21) ^ 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return (z ^ (z >> 31)) >> 11;
+}
+
+App::App(const Options& options, const Assets& assets, std::uint64_t seed)
+    : options_(options),
+      seed_(seed),
+      game_(std::make_unique<Game>(assets, seed, options.world_config())),
+      canvas_(std::make_unique<Canvas>()) {
+    trace_kinds_.all = options.trace_all_kinds;
+    trace_kinds_.names = options.trace_kinds;
+}
+
+std::variant<std::unique_ptr<App>, std::string> App::prepare(const Options& options, const Assets& assets,
+                                                             std::ostream& out) {
+    std::optional<InputScript> script;
+    if (!options.input_path.empty()) {
+        auto loaded = InputScript::load(options.input_path);
+        if (auto* e = std::get_if<ScriptError>(&loaded)) return e->message;
+        script = std::move(std::get<InputScript>(loaded));
+    }
+    std::uint64_t seed = options.seed.value_or(0);
+    if (!options.seed) {
+        seed = seed_from_clock();
+        out << "seed: " << seed << '\n';
+    }
+    std::unique_ptr<App> app(new App(options, assets, seed));
+    app->script_ = std::move(script);
+    if (!options.trace_path.empty()) {
+        app->trace_.open(options.trace_path, std::ios::binary | std::ios::trunc);
+        if (!app->trace_) return options.trace_path + ": cannot write the trace";
+        app->trace_ << trace_header(seed, options.fps) << '\n';
+    }
+    return app;
+}
+
+int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& err) {
+    std::optional<FramePacer> pacer;
+    if (clock) pacer.emplace(*clock, options_.fps);
+
+    game_->start();
+    if (pacer) pacer->start();
+    bool closed = false;
+    while (!failed_) {
+        if (pacer && game_->frame() > 0) pacer->wait();
+        if (!frame(display, audio, err)) {
+            closed = true;
+            break;
+        }
+        if (game_->ended() || (options_.frames && game_->frame() >= *options_.frames)) break;
+    }
+    if (trace_.is_open()) {
+        trace_.flush();
+        if (!trace_) {
+            err << options_.trace_path << ": cannot write the trace\n";
+            return 2;
+        }
+    }
+    if (failed_) return 2;
+    if (!closed) {
+        for (const auto& s : options_.screenshots) {
+            if (s.frame > game_->frame()) {
+                err << s.path << ": not written: the game ended after frame " << game_->frame() << ", before frame "
+                    << s.frame << '\n';
+                return 2;
+            }
+        }
+    }
+    return 0;
+}
+
+bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
+    Game& g = *game_;
+    g.begin_frame();
+    if (script_) script_->apply_frame(g.input, g.frame());
+    if (!display.poll(g.input)) return false;
+
+    g.simulate();
+    g.draw(*canvas_);
+
+    const Image* pointer = nullptr;
+    const int p = g.pointer_image();
+    if (p >= 0 && p < static_cast<int>(g.assets().images().size())) pointer = &g.assets().image(p);
+    display.present(canvas_->screen(), g.caption(), pointer);
+
+    for (const auto& s : options_.screenshots) {
+        if (s.frame != g.frame()) continue;
+        // The picture as the player sees it: the screen is opaque, so only
+        // its colour is kept.
+        const Picture& screen = canvas_->screen();
+        PngImage png{Picture::kWidth, Picture::kHeight, 3, {}};
+        png.pixels.reserve(static_cast<std::size_t>(Picture::kWidth) * Picture::kHeight * 3);
+        for (std::size_t i = 0; i < screen.rgba.size(); i += 4)
+            png.pixels.insert(png.pixels.end(), screen.rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                              screen.rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        std::string error;
+        if (!write_png(s.path, png, error)) {
+            err << error << '\n';
+            failed_ = true;
+        }
+    }
+
+    std::vector<SoundEvent> sounds = g.take_sounds();
+    std::vector<std::string> messages = g.take_messages();
+    if (trace_.is_open()) trace_ << trace_frame(g, trace_kinds_, sounds, messages) << '\n';
+    if (audio) audio->apply(sounds);
+    for (auto id : g.take_released_surfaces()) canvas_->surface_release(id);
+    for (const auto& m : messages) display.show_message(g.caption(), m);
+
+    g.end_frame();
+    return true;
+}
+
+}  // namespace vl

@@ -1,0 +1,59 @@
+// The frame loop driver, the same for windowed and headless runs: it owns
+// the game state and the renderer, feeds the input script and the display's
+// events into each frame, and hands each frame's outputs (picture, sounds,
+// trace line, screenshots, message boxes) to where they go.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <variant>
+
+#include "core/game.h"
+#include "runtime/audio.h"
+#include "runtime/canvas.h"
+#include "runtime/input_script.h"
+#include "runtime/options.h"
+#include "runtime/platform.h"
+#include "runtime/trace.h"
+
+namespace vl {
+
+class App {
+public:
+    // Reads the input script and opens the trace, before any window opens.
+    // On failure returns the one-line error (the caller exits with code 2).
+    // A seed not given is drawn from the clock and printed on `out`.
+    static std::variant<std::unique_ptr<App>, std::string> prepare(const Options& options, const Assets& assets,
+                                                                   std::ostream& out);
+
+    // Runs frames until the game ends, the window closes or --frames is
+    // reached. `audio` may be null (silent); `clock` null runs unpaced.
+    // Returns the exit code; a failure is one line on `err`.
+    int run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& err);
+
+    const Game& game() const { return *game_; }
+    std::uint64_t seed() const { return seed_; }
+
+private:
+    App(const Options& options, const Assets& assets, std::uint64_t seed);
+    // One frame through all its phases; false when the window was closed.
+    bool frame(Display& display, AudioDevice* audio, std::ostream& err);
+
+    Options options_;
+    std::uint64_t seed_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<Canvas> canvas_;
+    std::optional<InputScript> script_;
+    std::ofstream trace_;
+    TraceKinds trace_kinds_;
+    bool failed_ = false;
+};
+
+// A seed from the wall clock, for runs that give none.
+std::uint64_t seed_from_clock();
+
+}  // namespace vl

@@ -1,0 +1,148 @@
+// Input-script parsing: one event a line, every mistake reported with its
+// file and line.
+#include "runtime/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vl {
+
+void apply(Input& input, const ScriptEvent& e) {
+    switch (e.type) {
+        case ScriptEvent::Type::KeyDown: input.press(e.key); break;
+        case ScriptEvent::Type::KeyUp: input.release(e.key); break;
+        case ScriptEvent::Type::TouchDown: input.touch_down(e.touch, e.x, e.y); break;
+        case ScriptEvent::Type::TouchMove: input.touch_move(e.touch, e.x, e.y); break;
+        case ScriptEvent::Type::TouchUp:
+            input.touch_move(e.touch, e.x, e.y);
+            input.touch_up(e.touch);
+            break;
+    }
+}
+
+namespace {
+
+// Frames are capped well below the counter's limit so that a tap's up on
+// FRAME + 1 can never wrap around.
+constexpr std::uint64_t kMaxFrame = 1'000'000'000'000ull;
+
+std::vector<std::string_view> split_words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool parse_real(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::variant<InputScript, ScriptError> InputScript::parse(std::string_view text, std::string_view file) {
+    InputScript script;
+    auto& events = script.events_;
+    std::size_t line_no = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == text.npos ? text.npos : nl - pos);
+        pos = nl == text.npos ? text.size() : nl + 1;
+        ++line_no;
+
+        auto fail = [&](const std::string& what) {
+            return ScriptError{std::string(file) + ":" + std::to_string(line_no) + ": " + what};
+        };
+        if (auto hash = line.find('#'); hash != line.npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find('\0') != line.npos) return fail("the line holds a NUL byte");
+        auto w = split_words(line);
+        if (w.empty()) continue;
+
+        ScriptEvent e;
+        {
+            std::uint64_t f = 0;
+            auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), f);
+            if (ec == std::errc::result_out_of_range || (ec == std::errc{} && end == w[0].data() + w[0].size() &&
+                                                         f > kMaxFrame))
+                return fail("frame " + std::string(w[0]) + " is too large");
+            if (ec != std::errc{} || end != w[0].data() + w[0].size())
+                return fail("'" + std::string(w[0]) + "' is not a frame number");
+            if (f == 0) return fail("frame 0 does not exist (frame 1 is the first)");
+            e.frame = f;
+        }
+        if (w.size() < 2) return fail("missing a key or 'touch' after the frame number");
+
+        if (w[1] == "touch") {
+            if (w.size() < 6) return fail("a touch event is 'FRAME touch N X Y down|move|up'");
+            if (w[2].size() != 1 || w[2][0] < '0' || w[2][0] > '3')
+                return fail("touch point '" + std::string(w[2]) + "' is not 0, 1, 2 or 3");
+            e.touch = w[2][0] - '0';
+            if (!parse_real(w[3], e.x)) return fail("touch x '" + std::string(w[3]) + "' is not a number");
+            if (!parse_real(w[4], e.y)) return fail("touch y '" + std::string(w[4]) + "' is not a number");
+            if (w[5] == "down") e.type = ScriptEvent::Type::TouchDown;
+            else if (w[5] == "move") e.type = ScriptEvent::Type::TouchMove;
+            else if (w[5] == "up") e.type = ScriptEvent::Type::TouchUp;
+            else return fail("touch action '" + std::string(w[5]) + "' is not down, move or up");
+            if (w.size() > 6) return fail("unexpected '" + std::string(w[6]) + "' after the event");
+            events.push_back(e);
+            continue;
+        }
+
+        auto key = key_from_name(w[1]);
+        if (!key) return fail("unknown key '" + std::string(w[1]) + "' (keys: Z X G Left Right Up Down, or touch)");
+        e.key = *key;
+        if (w.size() < 3) return fail("missing down, up or tap after key " + std::string(w[1]));
+        if (w.size() > 3) return fail("unexpected '" + std::string(w[3]) + "' after the event");
+        if (w[2] == "down" || w[2] == "tap") {
+            e.type = ScriptEvent::Type::KeyDown;
+            events.push_back(e);
+            if (w[2] == "tap") {
+                ScriptEvent up = e;
+                up.type = ScriptEvent::Type::KeyUp;
+                up.frame = e.frame + 1;
+                events.push_back(up);
+            }
+        } else if (w[2] == "up") {
+            e.type = ScriptEvent::Type::KeyUp;
+            events.push_back(e);
+        } else {
+            return fail("key action '" + std::string(w[2]) + "' is not down, up or tap");
+        }
+    }
+
+    // Lines need not come in frame order; within a frame, the script's order holds.
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::variant<InputScript, ScriptError> InputScript::load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return ScriptError{path + ": is a directory, not an input script"};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ScriptError{path + ": cannot open the input script"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return ScriptError{path + ": cannot read the input script"};
+    return parse(text.str(), path);
+}
+
+std::size_t InputScript::first_at(std::uint64_t frame) const {
+    auto it = std::lower_bound(events_.begin(), events_.end(), frame,
+                               [](const ScriptEvent& e, std::uint64_t f) { return e.frame < f; });
+    return static_cast<std::size_t>(it - events_.begin());
+}
+
+}  // namespace vl

@@ -1,0 +1,55 @@
+// The command line: every option the program takes, parsed and validated in
+// one place, so that a bad value is one clear line and exit code 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "runtime/world.h"
+
+namespace vl {
+
+struct ScreenshotRequest {
+    std::uint64_t frame = 0;
+    std::string path;
+    bool operator==(const ScreenshotRequest&) const = default;
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<std::uint64_t> frames;      // stop after this frame
+    std::string input_path;                   // scripted input, empty for none
+    std::optional<std::uint64_t> seed;        // drawn from the clock when absent
+    bool debug = false;
+    int fps = 60;
+    Platform platform = Platform::Desktop;
+    std::string trace_path;                   // JSON Lines, empty for none
+    std::vector<std::string> trace_kinds;     // kinds whose entities the trace lists
+    bool trace_all_kinds = false;             // --trace-kinds all
+    std::vector<ScreenshotRequest> screenshots;
+    std::string contact_sheet_path;
+
+    // What the program does instead of playing.
+    enum class Action { Play, Help, Version, ListAssets, ContactSheet };
+    Action action = Action::Play;
+
+    WorldConfig world_config() const { return {debug, fps, platform}; }
+};
+
+struct OptionsError {
+    std::string message;  // one line, naming the option and what is wrong
+};
+
+// Parses the arguments after the program name.
+std::variant<Options, OptionsError> parse_options(const std::vector<std::string_view>& args);
+std::variant<Options, OptionsError> parse_options(int argc, char** argv);
+
+// The --help text, one option a line.
+std::string usage_text();
+std::string version_text();
+
+}  // namespace vl

@@ -1,0 +1,86 @@
+// What the frame loop needs from the machine: a display that delivers input
+// and shows pictures, and a clock that paces frames. The SDL window
+// (runtime/sdl/) and the headless backend below implement them; the loop
+// itself (runtime/app.h) is the same for both.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "runtime/canvas.h"
+#include "runtime/input.h"
+
+namespace vl {
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // Applies the input that arrived since the last call. Returns false once
+    // the player has closed the window.
+    virtual bool poll(Input& input) = 0;
+    // Shows the finished picture with the game's caption and pointer image
+    // (nullptr: the game has set none).
+    virtual void present(const Picture& screen, const std::string& caption, const Image* pointer) = 0;
+    // A modal message box: returns when the player has dismissed it.
+    virtual void show_message(const std::string& caption, const std::string& text) = 0;
+};
+
+// No window: no input but the script, nothing shown, and a message box is a
+// line `message: TEXT` on the output, dismissed at once.
+class HeadlessDisplay final : public Display {
+public:
+    explicit HeadlessDisplay(std::ostream& out) : out_(out) {}
+    bool poll(Input&) override { return true; }
+    void present(const Picture&, const std::string&, const Image*) override {}
+    void show_message(const std::string&, const std::string& text) override {
+        out_ << "message: " << text << '\n';
+        out_.flush();
+    }
+
+private:
+    std::ostream& out_;
+};
+
+// Monotonic time in nanoseconds.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::int64_t now() = 0;
+    // Sleeps (never spins) until now() >= t.
+    virtual void sleep_until(std::int64_t t) = 0;
+};
+
+// std::chrono::steady_clock and the system's sleep.
+class SteadyClock final : public Clock {
+public:
+    std::int64_t now() override;
+    void sleep_until(std::int64_t t) override;
+};
+
+// Frames at a fixed rate. Frame n is due at start + n / fps seconds, each
+// deadline computed from the start rather than from the previous frame, so
+// rounding never accumulates into drift. A frame that is late by less than a
+// period starts at once (the next one is still due on the old schedule); a
+// frame later than that moves the schedule to now, so a machine that falls
+// behind (or a message box that held the loop) slows the game down instead of
+// racing through the missed frames.
+class FramePacer {
+public:
+    FramePacer(Clock& clock, int fps) : clock_(clock), fps_(fps) {}
+    void start();
+    // Waits until the next frame is due.
+    void wait();
+    // Times the schedule was moved because a frame ran late.
+    int resyncs() const { return resyncs_; }
+
+private:
+    std::int64_t due(std::int64_t n) const { return start_ + n * 1'000'000'000 / fps_; }
+    Clock& clock_;
+    int fps_;
+    std::int64_t start_ = 0;
+    std::int64_t n_ = 0;
+    int resyncs_ = 0;
+};
+
+}  // namespace vl
