@@ -2,6 +2,22 @@
 // in memory, applies the view when the frame is shown, and draws the
 // over-screen layer on top in screen coordinates. What it produces is what the
 // window presents and what --screenshot writes, pixel for pixel.
+//
+// Placement rules, the same for every primitive:
+// - A pixel belongs to a shape when its centre (px + 0.5, py + 0.5) does.
+//   An image covers the pixels whose centres map back (through position,
+//   origin, scales and rotation) into its frame, the rule the collision tests
+//   use too. At scale 1 and no rotation an image at x = 10.5 therefore starts
+//   at pixel 10, one at 10.6 at pixel 11: positions round to the nearest
+//   pixel, halves down. Text and off-screen rows follow the same rule.
+// - Rectangles cover the pixel centres in [x1, x2 + 1) x [y1, y2 + 1), so
+//   whole corners are both included and fractional corners round to the
+//   nearest pixel, halves down. Corners given the wrong way round are
+//   swapped. Corner radii are capped at half the width and half the height.
+// - The port offset of the view rounds to whole pixels, halves away from
+//   zero (0.5 -> 1, -0.89 -> -1, 0.486 -> 0).
+// - Colours blend in 8-bit integers with exact rounding; a draw call's alpha
+//   is first turned into a weight of 0..255.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +27,7 @@
 
 #include "runtime/assets.h"
 #include "runtime/color.h"
+#include "runtime/raster_pixel.h"
 
 namespace vl {
 
@@ -41,15 +58,26 @@ public:
     // Shows the room's frame through the view on the screen picture; draw
     // calls after this go to the screen picture in screen coordinates (the
     // over-screen layer). The draw state is reset to its defaults.
+    // The camera's part of the room is scaled to fill the port and turned
+    // about its centre: at angle 90 the room's +x axis points up the screen.
+    // Sampling is nearest-neighbour; what lies outside the room, outside the
+    // shifted port, or a camera with no area shows black. The screen stays
+    // opaque: nothing drawn on it writes its alpha channel.
     void show_view(const View& view);
     // The finished picture (after show_view and the over-screen layer).
     const Picture& screen() const { return screen_; }
     const Picture& room_frame() const { return room_; }
 
     // --- Draw state --------------------------------------------------------
-    void set_blend(bool on);           // off: the source replaces the destination in the written channels
-    void set_masked_blend(bool on);    // src * dst.a + dst * (1 - dst.a), with alpha test on
-    void set_alpha_test(bool on);      // skip texels of zero alpha
+    // Off: the source replaces the destination in the written channels,
+    // alpha included, so a fill at alpha 0 writes alpha 0 (with blending on,
+    // alpha at or below 0 draws nothing). Blending off overrides the masked
+    // blend.
+    void set_blend(bool on);
+    // src * dst.a + dst * (1 - dst.a) in every channel; sources of zero alpha
+    // are always skipped while it is on, whatever set_alpha_test says.
+    void set_masked_blend(bool on);
+    void set_alpha_test(bool on);      // skip sources (texel alpha x draw alpha) of zero alpha
     void set_color_write(bool r, bool g, bool b, bool a);
 
     // --- Drawing -----------------------------------------------------------
@@ -61,7 +89,9 @@ public:
     // Left- and top-aligned; "\n" starts a new line; U+200B draws nothing.
     void draw_text(const Font& font, double x, double y, std::string_view text, Rgb color = colors::white,
                    double alpha = 1);
-    // Width in pixels of the widest line of the text, and its height.
+    // Width in pixels of the widest line of the text (the sum of its
+    // characters' advances), and its height (line height times the number of
+    // lines; an empty text is one line).
     static int text_width(const Font& font, std::string_view text);
     static int text_height(const Font& font, std::string_view text);
 
@@ -72,7 +102,9 @@ public:
                          double alpha = 1);
     void outline_round_rect(double x1, double y1, double x2, double y2, double rx, double ry, Rgb color,
                             double alpha = 1);
-    // A line `width` pixels thick, shaded from c1 at (x1, y1) to c2 at (x2, y2).
+    // A line `width` pixels thick, shaded from c1 at (x1, y1) to c2 at (x2, y2):
+    // the pixel centres at distance [0, length) along it and [-width/2,
+    // width/2) across it (butt ends), coloured by how far along they lie.
     void draw_line_shaded(double x1, double y1, double x2, double y2, double width, Rgb c1, Rgb c2,
                           double alpha = 1);
 
@@ -80,10 +112,15 @@ public:
     // Off-screen pictures are keyed by their owner (an entity id). They live
     // in the renderer, not in the game state; the platform may lose them.
     bool surface_exists(std::uint64_t owner) const;
-    void surface_create(std::uint64_t owner);  // 640 x 480, cleared
+    void surface_create(std::uint64_t owner);  // 640 x 480, cleared to transparent black
     void surface_release(std::uint64_t owner);
-    void surface_copy_frame(std::uint64_t owner);  // copies the room's frame drawn so far
-    // Draws the one-pixel row `row` of the picture with its left end at (x, y).
+    // Copies the picture being drawn (the room's frame, or the screen in the
+    // over-screen layer) as it stands; does nothing if the owner has none.
+    void surface_copy_frame(std::uint64_t owner);
+    // Draws the one-pixel row `row` of the picture with its left end at (x, y),
+    // like an image at scale 1 under the current draw state (so x = 2.5 puts
+    // its first pixel at column 2, x = 2.6 at column 3). A missing picture or
+    // a row outside 0..479 draws nothing.
     void surface_draw_row(std::uint64_t owner, int row, double x, double y);
     void lose_surfaces();  // what a lost drawing context does (tests use it)
 
@@ -93,7 +130,9 @@ private:
     bool blend_ = true, masked_ = false, alpha_test_ = false;
     bool write_r_ = true, write_g_ = true, write_b_ = true, write_a_ = true;
     std::map<std::uint64_t, Picture> surfaces_;
+    std::vector<int> columns_;  // scratch: the texel column under each target column
     void reset_state();
+    raster::Pen pen() const;
 };
 
 }  // namespace vl

@@ -1,9 +1,9 @@
 // Per-pixel collision tests on transformed image masks.
 //
-// A room point p lies on the entity's shape when the frame pixel it maps back
-// to is opaque:  local = origin + S^-1 * R(-rotation) * (p - position).
-// Pixels are sampled at their centres, the same rule the renderer uses to
-// decide which screen pixels an image covers.
+// A room point lies on the entity's shape when the frame texel it maps back
+// to is opaque; the mapping is the renderer's own (Placement), and pixels are
+// sampled at their centres, so a shape covers exactly the pixels its image
+// paints.
 #include "runtime/collision.h"
 
 #include <algorithm>
@@ -11,51 +11,35 @@
 
 #include "runtime/assets.h"
 #include "runtime/numeric.h"
+#include "runtime/raster_transform.h"
 
 namespace vl {
 namespace {
 
-struct Placement {
+// An entity's current frame, placed as the renderer places it.
+struct Shape {
     const Frame* frame = nullptr;
-    double ox = 0, oy = 0, x = 0, y = 0;
-    double c = 1, s = 0;        // cos, sin of the rotation
-    double ixs = 0, iys = 0;    // inverse scales
+    Placement at;
     bool valid = false;
 };
 
-Placement placement_of(const Entity& e) {
-    Placement p;
-    if (!e.image || e.image->frames.empty() || e.xscale == 0 || e.yscale == 0) return p;
+Shape shape_of(const Entity& e) {
+    Shape p;
+    if (!e.image || e.image->frames.empty() || !std::isfinite(e.frame)) return p;
     p.frame = &e.image->frame_at(e.frame);
     if (p.frame->opaque_right <= p.frame->opaque_left) return p;
-    p.ox = e.image->xorigin;
-    p.oy = e.image->yorigin;
-    p.x = e.x;
-    p.y = e.y;
-    double r = deg_to_rad(e.rotation);
-    p.c = std::cos(r);
-    p.s = std::sin(r);
-    p.ixs = 1.0 / e.xscale;
-    p.iys = 1.0 / e.yscale;
-    p.valid = true;
+    p.valid = p.at.set(e.x, e.y, e.image->xorigin, e.image->yorigin, e.xscale, e.yscale, e.rotation);
     return p;
 }
 
-bool covers(const Placement& p, double px, double py) {
-    double dx = px - p.x, dy = py - p.y;
-    // R(-theta) in y-down screen space
-    double ux = p.c * dx - p.s * dy;
-    double uy = p.s * dx + p.c * dy;
-    double lx = p.ox + ux * p.ixs;
-    double ly = p.oy + uy * p.iys;
-    if (lx < 0 || ly < 0) return false;
-    int ix = static_cast<int>(lx), iy = static_cast<int>(ly);
+bool covers(const Shape& p, double px, double py) {
     const Frame& f = *p.frame;
-    if (ix >= f.width || iy >= f.height) return false;
+    int ix, iy;
+    if (!p.at.texel_at(px, py, f.width, f.height, ix, iy)) return false;
     return f.mask[static_cast<std::size_t>(iy) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(ix)] != 0;
 }
 
-Rect box_of(const Placement& p) {
+Rect box_of(const Shape& p) {
     if (!p.valid) return {};
     const Frame& f = *p.frame;
     const double xs[2] = {static_cast<double>(f.opaque_left), static_cast<double>(f.opaque_right)};
@@ -63,10 +47,8 @@ Rect box_of(const Placement& p) {
     Rect r{1e300, 1e300, -1e300, -1e300};
     for (double lx : xs)
         for (double ly : ys) {
-            double sx = (lx - p.ox) / p.ixs, sy = (ly - p.oy) / p.iys;
-            // R(theta): (x, y) -> (x cos + y sin, -x sin + y cos)
-            double wx = p.x + p.c * sx + p.s * sy;
-            double wy = p.y - p.s * sx + p.c * sy;
+            double wx, wy;
+            p.at.world(lx, ly, wx, wy);
             r.left = std::min(r.left, wx);
             r.right = std::max(r.right, wx);
             r.top = std::min(r.top, wy);
@@ -77,7 +59,7 @@ Rect box_of(const Placement& p) {
 
 }  // namespace
 
-Rect bounding_box(const Entity& e) { return box_of(placement_of(e)); }
+Rect bounding_box(const Entity& e) { return box_of(shape_of(e)); }
 
 bool rects_overlap(const Rect& a, const Rect& b) {
     if (a.empty() || b.empty()) return false;
@@ -85,12 +67,12 @@ bool rects_overlap(const Rect& a, const Rect& b) {
 }
 
 bool shape_contains(const Entity& e, double px, double py) {
-    Placement p = placement_of(e);
+    Shape p = shape_of(e);
     return p.valid && covers(p, px, py);
 }
 
 bool shapes_overlap(const Entity& a, const Entity& b) {
-    Placement pa = placement_of(a), pb = placement_of(b);
+    Shape pa = shape_of(a), pb = shape_of(b);
     if (!pa.valid || !pb.valid) return false;
     Rect ra = box_of(pa), rb = box_of(pb);
     if (!rects_overlap(ra, rb)) return false;
@@ -108,7 +90,7 @@ bool shapes_overlap(const Entity& a, const Entity& b) {
 }
 
 bool segment_touches(const Entity& e, double x1, double y1, double x2, double y2) {
-    Placement p = placement_of(e);
+    Shape p = shape_of(e);
     if (!p.valid) return false;
     Rect r = box_of(p);
     // Clip the segment to the shape's box (Liang-Barsky), then walk it in

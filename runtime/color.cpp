@@ -6,6 +6,11 @@
 namespace vl {
 
 Rgb make_color_hsv(double hue, double sat, double val) {
+    // A value that is not a number counts as 0 rather than reaching the
+    // integer conversions below.
+    if (!std::isfinite(hue)) hue = 0;
+    if (std::isnan(sat)) sat = 0;
+    if (std::isnan(val)) val = 0;
     double h = std::fmod(hue, 255.0);
     if (h < 0) h += 255.0;
     h = h / 255.0 * 6.0;

@@ -1,0 +1,510 @@
+// The software renderer: images, text, rectangles, shaded lines and
+// off-screen rows drawn into a 640 x 480 picture, and the view that puts the
+// room's frame on the screen. Everything works on whole rows (spans) and in
+// integer colour arithmetic, so the same calls give the same bytes anywhere.
+#include "runtime/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/raster_transform.h"
+#include "runtime/text.h"
+
+namespace vl {
+namespace {
+
+using raster::Blend;
+using raster::Pen;
+using raster::div255;
+
+constexpr int W = Canvas::kWidth, H = Canvas::kHeight;
+constexpr char32_t kZeroWidthSpace = 0x200B;
+
+// A coordinate brought into int range before any conversion (NaN is handled
+// by the callers, which test for it first).
+inline int to_int(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v > hi) return hi;
+    return static_cast<int>(v);
+}
+
+// The first pixel whose centre is at or right of v: ceil(v - 0.5).
+inline double first_pixel(double v) { return std::ceil(v - 0.5); }
+
+inline std::uint8_t* pixel(Picture& p, int x, int y) {
+    return &p.rgba[(static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 4];
+}
+
+struct Source {
+    int r, g, b, a;
+};
+
+// A block of texels: a w-wide RGBA buffer and the region of it to draw.
+struct Texels {
+    const std::uint8_t* rgba;
+    int width, height;
+    int x0, y0, x1, y1;  // region, right/bottom exclusive
+};
+
+// Narrows [lo, hi] (pixel centres) to where v0 + (cx - c0) * k lies in
+// [a, b], with a pixel to spare on each side: the exact per-pixel test runs
+// afterwards, so the bound only has to be generous.
+void narrow(double v0, double c0, double k, double a, double b, double& lo, double& hi) {
+    if (std::fabs(k) < 1e-12) {
+        if (v0 < a - 1 || v0 > b + 1) hi = lo - 1;
+        return;
+    }
+    double t1 = c0 + (a - v0) / k, t2 = c0 + (b - v0) / k;
+    if (t1 > t2) std::swap(t1, t2);
+    lo = std::max(lo, t1 - 1);
+    hi = std::min(hi, t2 + 1);
+}
+
+// Draws placed texels. `shade` turns a texel into the source written.
+template <class Shade>
+void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const Texels& t, const Placement& pl,
+                 Shade shade) {
+    // Target rows and columns the region can reach.
+    double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
+    for (int corner = 0; corner < 4; ++corner) {
+        double wx, wy;
+        pl.world(corner & 1 ? t.x1 : t.x0, corner & 2 ? t.y1 : t.y0, wx, wy);
+        minx = std::min(minx, wx), maxx = std::max(maxx, wx);
+        miny = std::min(miny, wy), maxy = std::max(maxy, wy);
+    }
+    if (!(maxx >= minx) || !(maxy >= miny)) return;
+    const int cx0 = to_int(std::floor(minx) - 1, 0, W), cx1 = to_int(std::floor(maxx) + 1, -1, W - 1);
+    const int cy0 = to_int(std::floor(miny) - 1, 0, H), cy1 = to_int(std::floor(maxy) + 1, -1, H - 1);
+    if (cx0 > cx1 || cy0 > cy1) return;
+
+    raster::with_blend(pen.blend, [&](auto mode) {
+        constexpr Blend M = decltype(mode)::value;
+        auto plot = [&](int px, int py, int ix, int iy) {
+            const std::uint8_t* s = t.rgba + (static_cast<std::size_t>(iy) * t.width + ix) * 4;
+            const Source src = shade(s);
+            raster::put<M>(pixel(dst, px, py), src.r, src.g, src.b, src.a, pen);
+        };
+        if (pl.s == 0) {
+            // No rotation but quarter turns of 0 or 180: the texel column
+            // depends only on the target column and the texel row only on
+            // the target row, so both are looked up once. The values are
+            // the same expression the per-pixel test evaluates.
+            columns.assign(static_cast<std::size_t>(cx1 - cx0 + 1), -1);
+            int first = cx1 + 1, last = cx0 - 1;
+            for (int px = cx0; px <= cx1; ++px) {
+                double lx, unused;
+                pl.local(px + 0.5, pl.y, lx, unused);
+                if (lx >= t.x0 && lx < t.x1) {
+                    columns[static_cast<std::size_t>(px - cx0)] = static_cast<int>(lx);
+                    first = std::min(first, px), last = std::max(last, px);
+                }
+            }
+            for (int py = cy0; py <= cy1; ++py) {
+                double unused, ly;
+                pl.local(pl.x, py + 0.5, unused, ly);
+                if (!(ly >= t.y0 && ly < t.y1)) continue;
+                const int iy = static_cast<int>(ly);
+                for (int px = first; px <= last; ++px) {
+                    const int ix = columns[static_cast<std::size_t>(px - cx0)];
+                    if (ix >= 0) plot(px, py, ix, iy);
+                }
+            }
+            return;
+        }
+        // Turned: per row, the span where the frame can lie, then the exact
+        // test for each pixel of it.
+        const double kx = pl.c * pl.ixs, ky = pl.s * pl.iys;
+        for (int py = cy0; py <= cy1; ++py) {
+            const double cy = py + 0.5, c0 = cx0 + 0.5;
+            double lx0, ly0;
+            pl.local(c0, cy, lx0, ly0);
+            double lo = c0, hi = cx1 + 0.5;
+            narrow(lx0, c0, kx, t.x0, t.x1, lo, hi);
+            narrow(ly0, c0, ky, t.y0, t.y1, lo, hi);
+            if (hi < lo) continue;
+            const int px0 = to_int(first_pixel(lo), cx0, cx1 + 1), px1 = to_int(std::floor(hi - 0.5), cx0 - 1, cx1);
+            for (int px = px0; px <= px1; ++px) {
+                int ix, iy;
+                if (!pl.texel_at(px + 0.5, cy, t.width, t.height, ix, iy)) continue;
+                if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
+                plot(px, py, ix, iy);
+            }
+        }
+    });
+}
+
+// A constant source over one span of a row.
+template <Blend M>
+inline void fill_span(Picture& dst, int y, int x0, int x1, const Source& s, const Pen& pen) {
+    if (y < 0 || y >= H) return;
+    x0 = std::max(x0, 0), x1 = std::min(x1, W - 1);
+    for (int x = x0; x <= x1; ++x) raster::put<M>(pixel(dst, x, y), s.r, s.g, s.b, s.a, pen);
+}
+
+// Rounded rectangle geometry in whole pixels: the rows [y0, y1] and, for
+// each, the pixels whose centres lie inside the shape.
+struct RoundRect {
+    bool valid = false;
+    double left = 0, top = 0, right = 0, bottom = 0;  // pixel edges of the shape
+    double rx = 0, ry = 0;
+    int y0 = 0, y1 = -1;
+
+    RoundRect(double x1, double y1_, double x2, double y2, double rxx, double ryy) {
+        if (!std::isfinite(x1) || !std::isfinite(y1_) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+        if (x1 > x2) std::swap(x1, x2);
+        if (y1_ > y2) std::swap(y1_, y2);
+        // Pixel edges of the covered pixels: centres in [x1, x2 + 1).
+        left = first_pixel(x1), right = first_pixel(x2 + 1);
+        top = first_pixel(y1_), bottom = first_pixel(y2 + 1);
+        if (right <= left || bottom <= top) return;
+        rx = std::isfinite(rxx) ? std::clamp(rxx, 0.0, (right - left) / 2) : 0;
+        ry = std::isfinite(ryy) ? std::clamp(ryy, 0.0, (bottom - top) / 2) : 0;
+        y0 = to_int(top, -1, H);
+        y1 = to_int(bottom - 1, -1, H);
+        valid = true;
+    }
+    // The covered pixels [a, b] of row y (b < a when none); unclipped.
+    void span(int y, double& a, double& b) const {
+        if (y < top || y >= bottom) {
+            a = 0, b = -1;
+            return;
+        }
+        double inset = 0;
+        if (rx > 0 && ry > 0) {
+            const double cy = y + 0.5;
+            double dy = 0;
+            if (cy < top + ry) dy = (top + ry - cy) / ry;
+            else if (cy > bottom - ry) dy = (cy - (bottom - ry)) / ry;
+            if (dy > 0) inset = rx - rx * std::sqrt(std::max(0.0, 1 - dy * dy));
+        }
+        // Centres in [left + inset, right - inset].
+        a = first_pixel(left + inset);
+        b = std::floor(right - inset - 0.5);
+    }
+};
+
+}  // namespace
+
+// --- The frame and the draw state -------------------------------------------
+
+void Canvas::reset_state() {
+    blend_ = true;
+    masked_ = false;
+    alpha_test_ = false;
+    write_r_ = write_g_ = write_b_ = write_a_ = true;
+}
+
+raster::Pen Canvas::pen() const {
+    Pen p;
+    p.blend = !blend_ ? Blend::Replace : (masked_ ? Blend::Masked : Blend::Normal);
+    p.alpha_test = alpha_test_;
+    p.write[0] = write_r_;
+    p.write[1] = write_g_;
+    p.write[2] = write_b_;
+    // The screen is what the window shows: it stays opaque.
+    p.write[3] = write_a_ && target_ != &screen_;
+    return p;
+}
+
+void Canvas::begin_frame() {
+    auto& px = room_.rgba;
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 0, px[i + 3] = 255;
+    target_ = &room_;
+    reset_state();
+}
+
+void Canvas::show_view(const View& v) {
+    auto& out = screen_.rgba;
+    for (std::size_t i = 0; i < out.size(); i += 4) out[i] = out[i + 1] = out[i + 2] = 0, out[i + 3] = 255;
+    target_ = &screen_;
+    reset_state();
+
+    const bool finite = std::isfinite(v.cam_x) && std::isfinite(v.cam_y) && std::isfinite(v.cam_w) &&
+                        std::isfinite(v.cam_h) && std::isfinite(v.angle);
+    if (!finite || v.cam_w == 0 || v.cam_h == 0) return;
+    const int port_x = to_int(round_half_away(std::isfinite(v.port_x) ? v.port_x : 0), -W, W);
+    const int port_y = to_int(round_half_away(std::isfinite(v.port_y) ? v.port_y : 0), -H, H);
+    // A screen pixel's centre, relative to the port's centre, scaled to the
+    // camera and turned back by the angle, gives the room point shown there:
+    //   room = centre + R(-angle) * ((q - port centre) * camera / port)
+    const double sw = v.cam_w / W, sh = v.cam_h / H;
+    const double ccx = v.cam_x + v.cam_w / 2, ccy = v.cam_y + v.cam_h / 2;
+    const Turn t = turn_of(v.angle);
+    auto room_point = [&](int sx, int sy, double& rx, double& ry) {
+        const double ex = (sx - port_x + 0.5 - W / 2.0) * sw, ey = (sy - port_y + 0.5 - H / 2.0) * sh;
+        rx = ccx + (t.c * ex - t.s * ey);
+        ry = ccy + (t.s * ex + t.c * ey);
+    };
+    auto inside = [](double rx, double ry) { return rx >= 0 && rx < W && ry >= 0 && ry < H; };
+    const int sx0 = std::max(0, port_x), sx1 = std::min(W - 1, W - 1 + port_x);
+    const int sy0 = std::max(0, port_y), sy1 = std::min(H - 1, H - 1 + port_y);
+    if (t.s == 0) {
+        // Upright or upside down: one room column per screen column, one row per screen row.
+        columns_.assign(W, -1);
+        for (int sx = sx0; sx <= sx1; ++sx) {
+            double rx, ry;
+            room_point(sx, sy0, rx, ry);
+            if (rx >= 0 && rx < W) columns_[static_cast<std::size_t>(sx)] = static_cast<int>(rx);
+        }
+        for (int sy = sy0; sy <= sy1; ++sy) {
+            double rx, ry;
+            room_point(sx0, sy, rx, ry);
+            if (!(ry >= 0 && ry < H)) continue;
+            const std::uint8_t* row = &room_.rgba[static_cast<std::size_t>(ry) * W * 4];
+            std::uint8_t* d = &out[static_cast<std::size_t>(sy) * W * 4];
+            for (int sx = sx0; sx <= sx1; ++sx) {
+                const int c = columns_[static_cast<std::size_t>(sx)];
+                if (c < 0) continue;
+                std::memcpy(d + sx * 4, row + c * 4, 3);
+            }
+        }
+        return;
+    }
+    for (int sy = sy0; sy <= sy1; ++sy) {
+        std::uint8_t* d = &out[static_cast<std::size_t>(sy) * W * 4];
+        for (int sx = sx0; sx <= sx1; ++sx) {
+            double rx, ry;
+            room_point(sx, sy, rx, ry);
+            if (!inside(rx, ry)) continue;
+            const std::uint8_t* s = &room_.rgba[(static_cast<std::size_t>(ry) * W + static_cast<std::size_t>(rx)) * 4];
+            std::memcpy(d + sx * 4, s, 3);
+        }
+    }
+}
+
+void Canvas::set_blend(bool on) { blend_ = on; }
+void Canvas::set_masked_blend(bool on) { masked_ = on; }
+void Canvas::set_alpha_test(bool on) { alpha_test_ = on; }
+void Canvas::set_color_write(bool r, bool g, bool b, bool a) {
+    write_r_ = r, write_g_ = g, write_b_ = b, write_a_ = a;
+}
+
+// --- Images --------------------------------------------------------------------
+
+void Canvas::draw_image(const Image& image, double frame, double x, double y, double xscale, double yscale,
+                        double rotation, Rgb tint, double alpha) {
+    if (image.frames.empty() || !std::isfinite(frame)) return;
+    const Pen p = pen();
+    const int a8 = raster::alpha8(alpha);
+    if (p.blend != Blend::Replace && a8 == 0) return;
+    // The frame's whole part, wrapped over the frames.
+    const double n = static_cast<double>(image.frames.size());
+    double i = std::fmod(std::floor(frame), n);
+    if (i < 0) i += n;
+    const Frame& f = image.frames[std::min(static_cast<std::size_t>(i), image.frames.size() - 1)];
+    if (f.width <= 0 || f.height <= 0 || f.rgba.size() != static_cast<std::size_t>(f.width) * f.height * 4) return;
+    Placement pl;
+    if (!pl.set(x, y, image.xorigin, image.yorigin, xscale, yscale, rotation)) return;
+    // With blending on, transparent texels change nothing: only the opaque
+    // box is visited. Blending off writes the whole frame.
+    Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height};
+    if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
+    if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
+    const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);
+    if (tr == 255 && tg == 255 && tb == 255 && a8 == 255) {
+        draw_texels(*target_, columns_, p, t, pl, [](const std::uint8_t* s) { return Source{s[0], s[1], s[2], s[3]}; });
+    } else {
+        draw_texels(*target_, columns_, p, t, pl, [=](const std::uint8_t* s) {
+            return Source{div255(s[0] * tr), div255(s[1] * tg), div255(s[2] * tb), div255(s[3] * a8)};
+        });
+    }
+}
+
+// --- Text ------------------------------------------------------------------------
+
+void Canvas::draw_text(const Font& font, double x, double y, std::string_view text, Rgb color, double alpha) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    const Pen p = pen();
+    const int a8 = raster::alpha8(alpha);
+    if (p.blend != Blend::Replace && a8 == 0) return;
+    const int r = raster::clamp8(color.r), g = raster::clamp8(color.g), b = raster::clamp8(color.b);
+    // Far beyond the picture the text cannot show; the clamp keeps the pen
+    // arithmetic in range.
+    const int ox = to_int(first_pixel(x), -1000000, 1000000), oy = to_int(first_pixel(y), -1000000, 1000000);
+    Picture& dst = *target_;
+    raster::with_blend(p.blend, [&](auto mode) {
+        constexpr Blend M = decltype(mode)::value;
+        long long pen_x = 0, line_y = 0;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const char32_t ch = next_char(text, pos);
+            if (ch == U'\n') {
+                pen_x = 0;
+                line_y += font.line_height;
+                continue;
+            }
+            if (ch == kZeroWidthSpace) continue;
+            const Glyph& gl = font.glyph(ch);
+            const long long gx = ox + pen_x + gl.xoffset, gy = oy + line_y + gl.yoffset;
+            pen_x += gl.advance;
+            if (gl.width <= 0 || gl.height <= 0 ||
+                gl.coverage.size() != static_cast<std::size_t>(gl.width) * static_cast<std::size_t>(gl.height))
+                continue;
+            const long long i0 = std::max(0LL, -gx), i1 = std::min<long long>(gl.width, W - gx);
+            const long long j0 = std::max(0LL, -gy), j1 = std::min<long long>(gl.height, H - gy);
+            for (long long j = j0; j < j1; ++j) {
+                const std::uint8_t* cov = gl.coverage.data() + j * gl.width;
+                std::uint8_t* d = pixel(dst, static_cast<int>(gx + i0), static_cast<int>(gy + j));
+                for (long long i = i0; i < i1; ++i, d += 4) {
+                    const int a = a8 == 255 ? cov[i] : div255(cov[i] * a8);
+                    raster::put<M>(d, r, g, b, a, p);
+                }
+            }
+        }
+    });
+}
+
+int Canvas::text_width(const Font& font, std::string_view text) {
+    long long widest = 0, line = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t ch = next_char(text, pos);
+        if (ch == U'\n') {
+            widest = std::max(widest, line);
+            line = 0;
+        } else if (ch != kZeroWidthSpace) {
+            line += font.glyph(ch).advance;
+        }
+    }
+    return static_cast<int>(std::max(widest, line));
+}
+
+int Canvas::text_height(const Font& font, std::string_view text) {
+    const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
+    return static_cast<int>(lines * font.line_height);
+}
+
+// --- Rectangles and lines -----------------------------------------------------
+
+void Canvas::fill_rect(double x1, double y1, double x2, double y2, Rgb color, double alpha) {
+    fill_round_rect(x1, y1, x2, y2, 0, 0, color, alpha);
+}
+
+void Canvas::outline_rect(double x1, double y1, double x2, double y2, Rgb color, double alpha) {
+    outline_round_rect(x1, y1, x2, y2, 0, 0, color, alpha);
+}
+
+void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double rx, double ry, Rgb color,
+                             double alpha) {
+    const Pen p = pen();
+    const int a8 = raster::alpha8(alpha);
+    if (p.blend != Blend::Replace && a8 == 0) return;
+    const RoundRect rr(x1, y1, x2, y2, rx, ry);
+    if (!rr.valid) return;
+    const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
+    raster::with_blend(p.blend, [&](auto mode) {
+        constexpr Blend M = decltype(mode)::value;
+        for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
+            double a, b;
+            rr.span(y, a, b);
+            if (b < a) continue;
+            fill_span<M>(*target_, y, to_int(a, -1, W), to_int(b, -1, W), s, p);
+        }
+    });
+}
+
+void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, double rx, double ry, Rgb color,
+                                double alpha) {
+    const Pen p = pen();
+    const int a8 = raster::alpha8(alpha);
+    if (p.blend != Blend::Replace && a8 == 0) return;
+    const RoundRect rr(x1, y1, x2, y2, rx, ry);
+    if (!rr.valid) return;
+    const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
+    // The outline is the edge of the filled shape: its pixels that have a
+    // side-by-side neighbour outside it. A row's pixels outside the spans of
+    // both rows next to it, plus its two ends.
+    raster::with_blend(p.blend, [&](auto mode) {
+        constexpr Blend M = decltype(mode)::value;
+        for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
+            double a, b, ua, ub, da, db;
+            rr.span(y, a, b);
+            if (b < a) continue;
+            rr.span(y - 1, ua, ub);
+            rr.span(y + 1, da, db);
+            // The inside [il, ir]: covered above and below, and not an end.
+            const double il = std::max({ua, da, a + 1}), ir = std::min({ub, db, b - 1});
+            const int l = to_int(a, -1, W), r = to_int(b, -1, W);
+            if (ir < il) {
+                fill_span<M>(*target_, y, l, r, s, p);
+                continue;
+            }
+            fill_span<M>(*target_, y, l, to_int(il, -1, W) - 1, s, p);
+            fill_span<M>(*target_, y, to_int(ir, -1, W) + 1, r, s, p);
+        }
+    });
+}
+
+void Canvas::draw_line_shaded(double x1, double y1, double x2, double y2, double width, Rgb c1, Rgb c2,
+                              double alpha) {
+    const Pen p = pen();
+    const int a8 = raster::alpha8(alpha);
+    if (p.blend != Blend::Replace && a8 == 0) return;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
+        !std::isfinite(width) || !(width > 0))
+        return;
+    const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+    if (!(len > 0)) return;
+    const double ux = dx / len, uy = dy / len, half = width / 2;
+    // Along = (p - a) . u in [0, len);  across = (p - a) x u in [-half, half).
+    double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double along = corner & 1 ? len : 0, across = corner & 2 ? half : -half;
+        const double wx = x1 + ux * along + uy * across, wy = y1 + uy * along - ux * across;
+        minx = std::min(minx, wx), maxx = std::max(maxx, wx);
+        miny = std::min(miny, wy), maxy = std::max(maxy, wy);
+    }
+    const int cx0 = to_int(std::floor(minx) - 1, 0, W), cx1 = to_int(std::floor(maxx) + 1, -1, W - 1);
+    const int cy0 = to_int(std::floor(miny) - 1, 0, H), cy1 = to_int(std::floor(maxy) + 1, -1, H - 1);
+    const int r1 = raster::clamp8(c1.r), g1 = raster::clamp8(c1.g), b1 = raster::clamp8(c1.b);
+    const int r2 = raster::clamp8(c2.r), g2 = raster::clamp8(c2.g), b2 = raster::clamp8(c2.b);
+    auto mix = [](int a, int b, double t) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    raster::with_blend(p.blend, [&](auto mode) {
+        constexpr Blend M = decltype(mode)::value;
+        for (int py = cy0; py <= cy1; ++py) {
+            const double cy = py + 0.5, c0 = cx0 + 0.5;
+            const double along0 = (c0 - x1) * ux + (cy - y1) * uy;
+            const double across0 = (c0 - x1) * uy - (cy - y1) * ux;
+            double lo = c0, hi = cx1 + 0.5;
+            narrow(along0, c0, ux, 0, len, lo, hi);
+            narrow(across0, c0, uy, -half, half, lo, hi);
+            if (hi < lo) continue;
+            const int px0 = to_int(first_pixel(lo), cx0, cx1 + 1), px1 = to_int(std::floor(hi - 0.5), cx0 - 1, cx1);
+            for (int px = px0; px <= px1; ++px) {
+                const double cx = px + 0.5;
+                const double along = (cx - x1) * ux + (cy - y1) * uy;
+                const double across = (cx - x1) * uy - (cy - y1) * ux;
+                if (!(along >= 0 && along < len && across >= -half && across < half)) continue;
+                const double t = along / len;
+                raster::put<M>(pixel(*target_, px, py), mix(r1, r2, t), mix(g1, g2, t), mix(b1, b2, t), a8, p);
+            }
+        }
+    });
+}
+
+// --- Off-screen pictures ------------------------------------------------------------
+
+bool Canvas::surface_exists(std::uint64_t owner) const { return surfaces_.count(owner) != 0; }
+
+void Canvas::surface_create(std::uint64_t owner) { surfaces_[owner] = Picture{}; }
+
+void Canvas::surface_release(std::uint64_t owner) { surfaces_.erase(owner); }
+
+void Canvas::surface_copy_frame(std::uint64_t owner) {
+    auto it = surfaces_.find(owner);
+    if (it != surfaces_.end()) it->second.rgba = target_->rgba;
+}
+
+void Canvas::surface_draw_row(std::uint64_t owner, int row, double x, double y) {
+    auto it = surfaces_.find(owner);
+    if (it == surfaces_.end() || row < 0 || row >= H) return;
+    const Pen p = pen();
+    Placement pl;
+    if (!pl.set(x, y, 0, row, 1, 1, 0)) return;
+    // The picture itself as the texels, its one row as the region.
+    const Texels t{it->second.rgba.data(), W, H, 0, row, W, row + 1};
+    draw_texels(*target_, columns_, p, t, pl, [](const std::uint8_t* s) { return Source{s[0], s[1], s[2], s[3]}; });
+}
+
+void Canvas::lose_surfaces() { surfaces_.clear(); }
+
+}  // namespace vl
