@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "commands/act.h"
+#include "commands/item.h"
 #include "core/battle.h"
 #include "core/creat.h"
 #include "runtime/text.h"
@@ -26,6 +28,11 @@ void spawn(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std:
     t.fnt = fnt;
     t.sound = std::string(sound);
     t.b = std::max(0, b);
+}
+
+void pin_menus(Game& g, int a) {
+    if (Item* item = g.find<Item>()) item->a = a;
+    if (Act* act = g.find<Act>()) act->a = a;
 }
 
 }  // namespace
@@ -129,14 +136,13 @@ void TextItem::step(Game& g) {
     type(g);
     if (text_num < length()) {
         // While it types, the menus stay pinned and the bar is nobody's.
-        // VORLUMEN-PENDING: set the `a` field of the act and item entities to 1
-        // once commands/act.h and commands/item.h exist.
+        pin_menus(g, 1);
         gl.player = 0;
     }
     complete_on_x(g);
     if (complete() && g.input.pressed(Key::Z) && gl.wait == 0) {
         gl.p_alp = 1;
-        // VORLUMEN-PENDING: set the `a` field of the act and item entities to 0.
+        pin_menus(g, 0);
         gl.select = 0;
         gl.wait = 1;
         gl.player = 1;

@@ -1,18 +1,157 @@
 // creat - battle setup and turn flow.
 #include "core/creat.h"
 
+#include <utility>
+
+#include "boss/vass.h"
+#include "commands/act.h"
+#include "commands/fight.h"
+#include "commands/item.h"
+#include "commands/mecry.h"
+#include "commands/text.h"
+#include "core/battle.h"
+#include "core/data.h"
+#include "core/kuang.h"
+#include "heart/soul.h"
+#include "runtime/numeric.h"
+
 namespace vl {
 
-void Creat::create(Game&) {}
+namespace {
 
-void Creat::step(Game&) {}
+// Sets the record to its starting values, keeping what the battle's entities
+// set at their own creation: the box target and radii, and the menu lists and
+// selections. `die` belongs to the game-over screen.
+void reset_record(Global& gl) {
+    Global fresh;
+    fresh.f_x = gl.f_x;
+    fresh.f_y = gl.f_y;
+    fresh.f_w = gl.f_w;
+    fresh.f_h = gl.f_h;
+    fresh.xrad = gl.xrad;
+    fresh.yrad = gl.yrad;
+    fresh.fig_select = gl.fig_select;
+    fresh.fight = std::move(gl.fight);
+    fresh.act = std::move(gl.act);
+    fresh.act_select = gl.act_select;
+    fresh.item = std::move(gl.item);
+    fresh.item_select = gl.item_select;
+    fresh.item_page = gl.item_page;
+    fresh.mec = std::move(gl.mec);
+    fresh.mec_select = gl.mec_select;
+    fresh.die = gl.die;
+    gl = std::move(fresh);
+}
+
+}  // namespace
+
+const char* flavour_text(int huihe) {
+    switch (huihe) {
+        case 0: return "* The roar of the machine makes you\nirritated it reminds you of those\ndisgusting days";
+        case 2: return "* The former puppet stood in front of you\nwithout saying anythingthen attacked\nyou，";
+        case 4: return "* (try to regain control\ncurrent progress: query)";
+        case 8: return "* (query, can reconnect)\u200B\u200B";
+        case 10: return "* You may be going through such a bad time.";
+        case 12: return "* (connecting...)\u200B";
+        case 14: return "* ......\u200B";
+        default: return nullptr;  // the intro, the enemy turns, player turn 4
+    }
+}
+
+void Creat::create(Game& g) {
+    if (g.room() == "fight1") {
+        // Creation order is step order for the whole battle.
+        g.create<Data>(0, 0, 1);
+        g.create<Kuang>(320, 320, -2);
+        g.create<Vass>(0, 0, 1);
+        g.create<Act>(0, 0, 0);
+        g.create<Fight>(0, 0, 0);
+        g.create<Item>(0, 0, 0);
+        g.create<Mecry>(0, 0, 0);
+        g.create<Soul>(0, 480, -20);
+        g.create<Battle>(0, 0, 0);
+    }
+    // Every entry into the battle starts the record afresh, after a game
+    // over too; the lists the buttons just made are the new ones.
+    reset_record(g.global);
+}
+
+void Creat::step(Game& g) {
+    Global& gl = g.global;
+    const Input& in = g.input;
+
+    // 1. Death test, on KR as last frame's clamp left it.
+    if (approx_le(gl.kr, 0)) g.goto_room("gameover");
+
+    // 2-3. The highlight on the bar, wrapping at both ends.
+    if (gl.player == 1 && gl.select == 0) {
+        if (in.pressed(Key::Left)) {
+            g.play_sound("di", 0);
+            gl.button -= 1;
+        }
+        if (in.pressed(Key::Right)) {
+            g.play_sound("di", 0);
+            gl.button += 1;
+        }
+        if (gl.button > 4) gl.button = 1;
+        if (gl.button < 1) gl.button = 4;
+    }
+
+    // 4. Debounce. The count is not cleared when another handler clears
+    //    global.wait first, so the next debounce ends sooner.
+    if (gl.wait == 1) ++wait_time;
+    if (wait_time >= 3) {
+        gl.wait = 0;
+        wait_time = 0;
+    }
+
+    // 5. KR drains toward HP, a point every 20 frames above it; the count
+    //    carries over from one drain to the next.
+    if (approx_gt(gl.kr, gl.HP)) {
+        gl.color = colors::magenta;
+        if (++kr == 20) {
+            gl.kr -= 1;
+            kr = 0;
+        }
+    } else {
+        gl.color = colors::white;
+    }
+
+    // 6. Hand-back of the bar; moving energy off 2 makes it act once.
+    if (approx_eq(gl.energy, 2)) {
+        gl.button = 1;
+        gl.player = 1;
+        gl.battle = 0;
+        gl.energy += 0.1;
+    }
+
+    // 7. The enemy side begins while the slash plays.
+    if (gl.fight_1 == 3) {
+        gl.battle = 1;
+        gl.player = 0;
+        gl.select = 0;
+    }
+
+    // 8. The turn's flavour line; the text box resets `a` when the bar is
+    //    left, so it is typed afresh on every return.
+    if (gl.battle == 0 && gl.select == 0 && gl.player == 1) {
+        if (const char* line = flavour_text(gl.huihe)) {
+            if (++a == 1)
+                spawn_text(g, 80, 285, 4, colors::white, 0, "voice_narration", gl.huihe == 10 ? 9 : 6, line);
+        }
+    }
+
+    // 9. A debug run cannot be lost.
+    if (g.debug()) {
+        gl.HP = 120;
+        gl.kr = 120;
+    }
+}
 
 void Creat::fields(FieldVisitor& v) const {
     v.field("a", a);
     v.field("wait_time", wait_time);
     v.field("kr", kr);
 }
-
-const char* flavour_text(int) { return nullptr; }
 
 }  // namespace vl

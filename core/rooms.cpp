@@ -2,6 +2,7 @@
 // The game starts in the first, `title`, and every restart returns there.
 #include "boss/eye.h"
 #include "boss/face.h"
+#include "core/creat.h"
 #include "core/game.h"
 #include "screens/android_mobilekey.h"
 #include "screens/bt_start.h"
@@ -26,7 +27,8 @@ std::shared_ptr<const RoomTable> make_rooms() {
     rooms->add("fight1")
         .add<AndroidMobilekey>(0, 0, 0)
         .add<Eye>(320, 100, 5)
-        .add<Face>(320, 80, 5);
+        .add<Face>(320, 80, 5)
+        .add<Creat>(0, 0, 0);
     rooms->add("gameover")
         .add<AndroidMobilekey>(0, 0, 0)
         .add<Die>(320, 240, 0)

@@ -1,0 +1,50 @@
+// data - the status bar and the HP/KR clamp.
+#include "core/data.h"
+
+#include <string>
+
+#include "runtime/numeric.h"
+
+namespace vl {
+
+void Data::end_step(Game& g) {
+    Global& gl = g.global;
+    gl.HP = clamp(gl.HP, 1, gl.max_HP);
+    // KR's ceiling is the fixed 120, which is also the maximum HP.
+    gl.kr = clamp(gl.kr, 0, 120);
+}
+
+void Data::draw(const Game& g, Canvas& c) const {
+    const Global& gl = g.global;
+    const Font& font = g.assets().font("name");
+
+    const std::string name_line = gl.name + "   LV " + num_to_text(gl.LV);
+    c.draw_text(font, 32, 400, name_line, colors::black);
+    c.draw_text(font, 28, 404, name_line, colors::white);
+
+    const std::string kr_text = num_to_text(gl.kr);
+    const std::string max_text = "   / " + num_to_text(gl.max_HP);
+    const double kr_x = approx_ge(gl.kr, 100) ? 475 : 480;
+    c.draw_text(font, kr_x, 400, kr_text, colors::black);
+    c.draw_text(font, 523, 400, max_text, colors::black);
+    c.draw_text(font, kr_x, 404, kr_text, gl.color);
+    c.draw_text(font, 520, 404, max_text, gl.color);
+
+    // Each bar covers the one before: magenta shows KR above HP, red what is
+    // missing from the maximum.
+    c.fill_rect(265, 405, 265 + gl.max_HP * 1.2, 415, colors::red);
+    c.fill_rect(265, 405, 265 + gl.kr * 1.2, 415, colors::magenta);
+    c.fill_rect(265, 405, 265 + gl.HP * 1.2, 415, colors::yellow);
+
+    for (int i = 0; i <= 1; ++i)
+        for (int j = 0; j <= 2; ++j) c.outline_round_rect(263 + i, 405 - j, 409 + i, 415 + j, 10, 10, colors::white);
+
+    const Image& hp = g.assets().image("hp");
+    const Image& kr = g.assets().image("kr");
+    c.draw_image(hp, 0, 229, 407, 1, 1, 0, colors::black);
+    c.draw_image(hp, 0, 225, 406);
+    c.draw_image(kr, 0, 434, 407, 1, 1, 0, colors::black);
+    c.draw_image(kr, 0, 430, 406);
+}
+
+}  // namespace vl
