@@ -25,7 +25,7 @@ void add_screens(Assets& assets) {
         deco.set(x, y, white);
         if (i % 5 == 0) { deco.set(x - 1, y, white); deco.set(x + 1, y, white); deco.set(x, y - 1, white); deco.set(x, y + 1, white); }
     }
-    assets.add(make_image("jb_start", {deco}, 0, 0));
+    assets.add(make_image("jb_start", {deco}, 320, 240));
 
     // Game-over picture: a dim red glow that pulses in and out.
     Raster glow(640, 480);
@@ -35,7 +35,7 @@ void add_screens(Assets& assets) {
             const double d = std::sqrt(dx * dx + dy * dy);
             if (d > 0.6) glow.set(x, y, rgb(120, 0, 20, static_cast<int>(std::fmin(1.0, (d - 0.6) * 1.5) * 160)));
         }
-    assets.add(make_image("die_pulse", {glow}, 0, 0));
+    assets.add(make_image("die_back", {glow}, 320, 240));
 
     // Background: bands of light rising from the floor, white so the tint
     // colours them, clear in the middle where the fight is.
