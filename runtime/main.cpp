@@ -1,2 +1,79 @@
-// Entry point: parses the command line and runs the game.
-int main() { return 0; }
+// Entry point: parses the command line, then plays in a window or headless.
+// Every bad argument or file is one line on standard error and exit code 2.
+#include <SDL.h>
+
+#include <exception>
+#include <iostream>
+
+#include "assets/contact_sheet.h"
+#include "runtime/app.h"
+#include "runtime/assets.h"
+#include "runtime/audio.h"
+#include "runtime/options.h"
+#include "runtime/sdl/sdl_window.h"
+
+namespace {
+
+int list_assets(const vl::Assets& assets) {
+    for (const auto& im : assets.images()) std::cout << "image " << im.name << ' ' << im.frame_count() << '\n';
+    for (const auto& s : assets.sounds()) std::cout << "sound " << s.name << '\n';
+    for (const auto& f : assets.fonts()) std::cout << "font " << f.name << '\n';
+    return 0;
+}
+
+int play(const vl::Options& options, const vl::Assets& assets) {
+    auto prepared = vl::App::prepare(options, assets, std::cout);
+    if (auto* error = std::get_if<std::string>(&prepared)) {
+        std::cerr << *error << '\n';
+        return 2;
+    }
+    vl::App& app = *std::get<std::unique_ptr<vl::App>>(prepared);
+
+    if (options.headless) {
+        vl::HeadlessDisplay display(std::cout);
+        return app.run(display, nullptr, nullptr, std::cerr);
+    }
+
+    std::string error;
+    auto window = vl::open_sdl_window(options.platform, error);
+    if (!window) {
+        std::cerr << "vorlumen: " << error << '\n';
+        SDL_Quit();
+        return 1;
+    }
+    int code = 0;
+    {
+        auto audio = vl::AudioDevice::open(assets);  // null: no audio device, the game runs silent
+        vl::SteadyClock clock;
+        code = app.run(*window, audio.get(), &clock, std::cerr);
+    }
+    window.reset();
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        auto parsed = vl::parse_options(argc, argv);
+        if (auto* error = std::get_if<vl::OptionsError>(&parsed)) {
+            std::cerr << "vorlumen: " << error->message << '\n';
+            return 2;
+        }
+        const vl::Options& options = std::get<vl::Options>(parsed);
+        switch (options.action) {
+            case vl::Options::Action::Help: std::cout << vl::usage_text(); return 0;
+            case vl::Options::Action::Version: std::cout << vl::version_text() << '\n'; return 0;
+            default: break;
+        }
+        const vl::Assets assets = vl::build_assets();
+        if (options.action == vl::Options::Action::ListAssets) return list_assets(assets);
+        if (options.action == vl::Options::Action::ContactSheet)
+            return vl::write_contact_sheet(assets, options.contact_sheet_path);
+        return play(options, assets);
+    } catch (const std::exception& e) {
+        std::cerr << "vorlumen: internal error: " << e.what() << '\n';
+        return 1;
+    }
+}

@@ -1,6 +1,7 @@
 // The steady clock and the frame pacer.
 #include "runtime/platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -13,6 +14,26 @@ std::int64_t SteadyClock::now() {
 
 void SteadyClock::sleep_until(std::int64_t t) {
     std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(t)));
+}
+
+Letterbox Letterbox::fit(int area_w, int area_h) {
+    constexpr int W = Picture::kWidth, H = Picture::kHeight;
+    Letterbox b;
+    if (area_w <= 0 || area_h <= 0) return b;
+    const int scale = std::min(area_w / W, area_h / H);
+    if (scale >= 1) {
+        b.w = W * scale;
+        b.h = H * scale;
+    } else if (area_w * H <= area_h * W) {
+        b.w = area_w;
+        b.h = std::max(1, area_w * H / W);
+    } else {
+        b.h = area_h;
+        b.w = std::max(1, area_h * W / H);
+    }
+    b.x = (area_w - b.w) / 2;
+    b.y = (area_h - b.h) / 2;
+    return b;
 }
 
 void FramePacer::start() {

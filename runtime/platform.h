@@ -42,6 +42,20 @@ private:
     std::ostream& out_;
 };
 
+// Where the 640 x 480 picture sits in a window's drawable area: scaled by the
+// largest whole multiple that fits (nearest-neighbour, so pixels stay square
+// and crisp) and centred, with black bars around it. An area smaller than the
+// picture shrinks it to fit instead, keeping its shape.
+struct Letterbox {
+    int x = 0, y = 0, w = Picture::kWidth, h = Picture::kHeight;
+    static Letterbox fit(int area_w, int area_h);
+    // A point of the drawable area in the picture's (screen) coordinates.
+    double screen_x(double px) const { return (px - x) * Picture::kWidth / w; }
+    double screen_y(double py) const { return (py - y) * Picture::kHeight / h; }
+    int scale() const { return w / Picture::kWidth; }  // 0 when shrunk
+    bool operator==(const Letterbox&) const = default;
+};
+
 // Monotonic time in nanoseconds.
 class Clock {
 public:
