@@ -1,79 +1,104 @@
-// The mixer: a fixed set of voices fed by play and stop requests, summed
-// through a smooth limiter into mono samples.
+// The mixer: fixed sets of voices fed by play and stop requests, summed
+// through a look-ahead limiter into mono samples.
 #include "runtime/audio.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <cstdint>
+
+#include "runtime/mixer_limiter.h"
 
 namespace vl {
 
 namespace {
 
+// Effects and music compete for separate voices: the battle music is played
+// once at the lowest priority, so if it shared the effects' voices a storm of
+// hits would steal its voice and the music would be gone for the rest of the
+// battle. Each group keeps its own gain for volume settings.
+enum Group { kEffects, kMusic, kGroups };
+
+constexpr int kMusicVoices = 2;
+
+// Long pieces are rendered while they play; those are the music.
+Group group_of(const Sound& s) { return s.stream ? kMusic : kEffects; }
+
 struct Voice {
-    const Sound* sound = nullptr;  // null when the voice is free
+    const Sound* sound = nullptr;  // null while the voice is free
     int priority = 0;
-    std::uint64_t started = 0;     // play order, for choosing the oldest
-    std::size_t position = 0;      // next sample, for sounds that keep them
+    std::uint64_t started = 0;     // play order, to find the oldest
+    std::size_t position = 0;      // next sample of a sound that keeps its samples
     std::unique_ptr<SoundVoice> stream;
+
+    void free() {
+        sound = nullptr;
+        stream.reset();
+    }
 };
 
 }  // namespace
 
 struct Mixer::Impl {
     const Assets& assets;
-    std::vector<Voice> voices;
+    std::array<std::vector<Voice>, kGroups> voices;
+    std::array<float, kGroups> group_gain{1.0f, 1.0f};
     std::uint64_t plays = 0;
     std::vector<float> scratch;
+    Limiter limiter;
 
-    Impl(const Assets& a, int n) : assets(a), voices(static_cast<std::size_t>(std::max(n, 1))) {}
+    Impl(const Assets& a, int effect_voices) : assets(a) {
+        voices[kEffects].resize(static_cast<std::size_t>(std::max(effect_voices, 1)));
+        voices[kMusic].resize(kMusicVoices);
+    }
+
+    // A free voice, else the busy voice of the lowest priority below `priority`
+    // (the oldest of several), else none.
+    static Voice* choose(std::vector<Voice>& pool, int priority) {
+        for (auto& v : pool)
+            if (!v.sound) return &v;
+        Voice* chosen = nullptr;
+        for (auto& v : pool) {
+            if (v.priority >= priority) continue;
+            if (!chosen || v.priority < chosen->priority ||
+                (v.priority == chosen->priority && v.started < chosen->started))
+                chosen = &v;
+        }
+        return chosen;
+    }
 
     void play(const Sound& sound, int priority) {
-        Voice* chosen = nullptr;
-        for (auto& v : voices)
-            if (!v.sound) { chosen = &v; break; }
-        if (!chosen) {
-            for (auto& v : voices) {
-                if (v.priority >= priority) continue;
-                if (!chosen || v.priority < chosen->priority ||
-                    (v.priority == chosen->priority && v.started < chosen->started))
-                    chosen = &v;
-            }
-        }
-        if (!chosen) return;  // every voice is busy with a sound at least as important
-        chosen->sound = &sound;
-        chosen->priority = priority;
-        chosen->started = ++plays;
-        chosen->position = 0;
-        chosen->stream = sound.stream ? sound.stream() : nullptr;
+        Voice* v = choose(voices[group_of(sound)], priority);
+        if (!v) return;
+        v->free();
+        v->sound = &sound;
+        v->priority = priority;
+        v->started = ++plays;
+        v->position = 0;
+        if (sound.stream) v->stream = sound.stream();
     }
 
     void stop(std::string_view name) {
-        for (auto& v : voices)
-            if (v.sound && v.sound->name == name) free(v);
+        for (auto& pool : voices)
+            for (auto& v : pool)
+                if (v.sound && v.sound->name == name) v.free();
     }
 
-    static void free(Voice& v) {
-        v.sound = nullptr;
-        v.stream.reset();
-    }
-
-    // Adds the voice's next n samples into out; frees it when it ends.
-    void mix(Voice& v, float* out, std::size_t n) {
-        const float gain = static_cast<float>(v.sound->gain);
+    // Adds the voice's next n samples into out; frees the voice when it ends.
+    void mix(Voice& v, float gain, float* out, std::size_t n) {
+        gain *= static_cast<float>(v.sound->gain);
         if (v.stream) {
             scratch.resize(n);
             std::size_t got = v.stream->render(scratch.data(), n);
             for (std::size_t i = 0; i < got; ++i) out[i] += gain * scratch[i];
-            if (got < n) free(v);
+            if (got < n) v.free();
             return;
         }
-        const auto& s = v.sound->samples;
-        std::size_t left = s ? s->size() - std::min(v.position, s->size()) : 0;
-        std::size_t take = std::min(left, n);
-        for (std::size_t i = 0; i < take; ++i) out[i] += gain * (*s)[v.position + i];
+        static const std::vector<float> none;
+        const auto& s = v.sound->samples ? *v.sound->samples : none;
+        std::size_t take = std::min(s.size() - std::min(v.position, s.size()), n);
+        for (std::size_t i = 0; i < take; ++i) out[i] += gain * s[v.position + i];
         v.position += take;
-        if (take == left) free(v);
+        if (v.position >= s.size()) v.free();
     }
 };
 
@@ -87,14 +112,17 @@ void Mixer::apply(const std::vector<SoundEvent>& events) {
         } else if (const Sound* s = impl_->assets.find_sound(e.name)) {
             impl_->play(*s, e.priority);
         }
+        // A play of a name with no sound does nothing, like any failed
+        // condition in the game.
     }
 }
 
 void Mixer::render(float* out, std::size_t n) {
     std::fill(out, out + n, 0.0f);
-    for (auto& v : impl_->voices)
-        if (v.sound) impl_->mix(v, out, n);
-    for (std::size_t i = 0; i < n; ++i) out[i] = std::tanh(out[i]);
+    for (int g = 0; g < kGroups; ++g)
+        for (auto& v : impl_->voices[g])
+            if (v.sound) impl_->mix(v, impl_->group_gain[g], out, n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = impl_->limiter.process(out[i]);
 }
 
 }  // namespace vl
