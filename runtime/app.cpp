@@ -30,6 +30,7 @@ App::App(const Options& options, const Assets& assets, std::uint64_t seed)
       canvas_(std::make_unique<Canvas>()) {
     trace_kinds_.all = options.trace_all_kinds;
     trace_kinds_.names = options.trace_kinds;
+    game_->start();
 }
 
 std::variant<std::unique_ptr<App>, std::string> App::prepare(const Options& options, const Assets& assets,
@@ -59,7 +60,6 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
     std::optional<FramePacer> pacer;
     if (clock) pacer.emplace(*clock, options_.fps);
 
-    game_->start();
     if (pacer) pacer->start();
     bool closed = false;
     while (!failed_) {

@@ -24,9 +24,10 @@ namespace vl {
 
 class App {
 public:
-    // Reads the input script and opens the trace, before any window opens.
-    // On failure returns the one-line error (the caller exits with code 2).
-    // A seed not given is drawn from the clock and printed on `out`.
+    // Reads the input script, opens the trace and builds the game in its
+    // first room (as at launch), before any window opens. On failure returns
+    // the one-line error (the caller exits with code 2). A seed not given is
+    // drawn from the clock and printed on `out`.
     static std::variant<std::unique_ptr<App>, std::string> prepare(const Options& options, const Assets& assets,
                                                                    std::ostream& out);
 
@@ -35,6 +36,8 @@ public:
     // Returns the exit code; a failure is one line on `err`.
     int run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& err);
 
+    // The state the loop runs; tests may set it up before run().
+    Game& game() { return *game_; }
     const Game& game() const { return *game_; }
     std::uint64_t seed() const { return seed_; }
 
