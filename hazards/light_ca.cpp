@@ -8,14 +8,11 @@ namespace vl {
 
 void LightCa::step(Game& g) {
     if (n >= 31) {
-        // The last offset has been shown. Put the screen back, unless another
-        // shake is still running and will set the port itself.
-        int others = 0;
-        g.each<LightCa>([&](const LightCa& s) { others += (&s != this && s.n < 31) ? 1 : 0; });
-        if (others == 0) {
-            g.view.port_x = 0;
-            g.view.port_y = 0;
-        }
+        // The last offset has been shown: put the screen back and go. Every
+        // shake lives as long, so a shake still running was created later and
+        // steps after this one, setting the port itself.
+        g.view.port_x = 0;
+        g.view.port_y = 0;
         g.remove(*this);
         return;
     }

@@ -29,6 +29,7 @@ TEST_F(BoneTest, GrowingBonesPeakAndGoInTheirFrame) {
         {2, 3.3, 10, 3.6, 17},     // "at most the target": stops at the first step above it
         {3, 10, 100, 10.2, 134},
         {3, 9, 50, 9.3, 81},       // 30 x 0.3 equals 9 under the tolerance, so one more step
+        {2, 6, 30, 6.4, 42},       // 15 x 0.4 lands a hair above 6: still "at most" under the tolerance
         {4, 6, 10, 2.7, 19},       // cut short by its shrink frame
         {2, 5, 1, 0, 1},           // shrink frame 1 or less: gone on its first frame
         {3, 5, 0, 0, 1},
