@@ -89,11 +89,11 @@ void add_hazards(Assets& assets) {
 
     // The beam: a long strip reaching across the screen both ways from its
     // origin, white with a pale blue rim.
-    Raster beam(40, 2400);
-    beam.fill_rect(0, 0, 40, 2400, rgb(150, 220, 255));
-    beam.fill_rect(4, 0, 32, 2400, rgb(210, 240, 255));
-    beam.fill_rect(8, 0, 24, 2400, rgb(255, 255, 255));
-    assets.add(make_image("light", {beam}, 20, 1200));
+    Raster beam(40, 2700);
+    beam.fill_rect(0, 0, 40, 2700, rgb(150, 220, 255));
+    beam.fill_rect(4, 0, 32, 2700, rgb(210, 240, 255));
+    beam.fill_rect(8, 0, 24, 2700, rgb(255, 255, 255));
+    assets.add(make_image("light", {beam}, 20, 1350));
 
     // The spear points along +x.
     const Palette sp{{'#', rgb(120, 200, 255)}, {'w', rgb(255, 255, 255)}, {'d', rgb(40, 90, 170)}};

@@ -87,6 +87,40 @@ void Raster::line(int x0, int y0, int x1, int y1, Rgba c) {
     }
 }
 
+void Raster::thick_line(double x0, double y0, double x1, double y1, double r, Rgba c) {
+    const int ix0 = static_cast<int>(std::floor(std::min(x0, x1) - r)), ix1 = static_cast<int>(std::ceil(std::max(x0, x1) + r));
+    const int iy0 = static_cast<int>(std::floor(std::min(y0, y1) - r)), iy1 = static_cast<int>(std::ceil(std::max(y0, y1) + r));
+    const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    for (int j = iy0; j <= iy1; ++j)
+        for (int i = ix0; i <= ix1; ++i) {
+            const double px = i + 0.5, py = j + 0.5;
+            double t = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0;
+            t = std::clamp(t, 0.0, 1.0);
+            const double ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
+            if (ex * ex + ey * ey <= r * r) set(i, j, c);
+        }
+}
+
+void Raster::fill_polygon(std::initializer_list<std::pair<double, double>> points, Rgba c) {
+    const std::vector<std::pair<double, double>> p(points);
+    for (int j = 0; j < h_; ++j)
+        for (int i = 0; i < w_; ++i) {
+            const double px = i + 0.5, py = j + 0.5;
+            bool in = false;
+            for (std::size_t a = 0, b = p.size() - 1; a < p.size(); b = a++) {
+                const auto [xa, ya] = p[a];
+                const auto [xb, yb] = p[b];
+                if ((ya > py) != (yb > py) && px < (xb - xa) * (py - ya) / (yb - ya) + xa) in = !in;
+            }
+            if (in) set(i, j, c);
+        }
+}
+
+void Raster::recolour(Rgba from, Rgba to) {
+    for (Rgba& c : px_)
+        if (c == from) c = to;
+}
+
 void Raster::stamp(std::string_view art, const Palette& palette, int x, int y) {
     const auto rows = art_rows(art);
     for (std::size_t j = 0; j < rows.size(); ++j)

@@ -46,6 +46,12 @@ public:
     // Pixels whose centre lies inside the ellipse centred on (cx, cy).
     void fill_ellipse(double cx, double cy, double rx, double ry, Rgba c);
     void line(int x0, int y0, int x1, int y1, Rgba c);
+    // A line with round ends: every pixel within r of the segment.
+    void thick_line(double x0, double y0, double x1, double y1, double r, Rgba c);
+    // Pixels whose centre lies inside the polygon (even-odd rule).
+    void fill_polygon(std::initializer_list<std::pair<double, double>> points, Rgba c);
+    // Replaces every pixel of colour `from` with `to`.
+    void recolour(Rgba from, Rgba to);
     // Copies a pixel-art text (rows separated by '\n', leading blank line
     // ignored) with its top-left at (x, y); clear characters leave the pixel.
     void stamp(std::string_view art, const Palette& palette, int x = 0, int y = 0);
