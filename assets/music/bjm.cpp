@@ -19,21 +19,41 @@ using music::Score;
 
 // How long the last chord rings after the last bar.
 constexpr double kTailSeconds = 3.0;
+// The instruments' sum peaks near 1.27 at its busiest; this keeps the
+// voice's samples within [-1, 1] with room to spare.
+constexpr double kLevel = 0.6;
 
 struct Adsr {
     double attack, decay, sustain, release;  // seconds, seconds, level, seconds
 };
 
-// The envelope at t seconds of a note held for `gate` seconds; after the
-// gate it falls exponentially from wherever it was.
-double envelope(const Adsr& e, double t, double gate) {
-    auto held = [&](double u) {
-        if (u < e.attack) return u / e.attack;
-        return e.sustain + (1 - e.sustain) * exp_fast(-(u - e.attack) / e.decay);
-    };
-    if (t < gate) return held(t);
-    return held(gate) * exp_fast(-(t - gate) / e.release);
-}
+// An attack-decay-sustain-release envelope for a note held `gate` samples,
+// stepped one sample at a time; after the gate it falls exponentially from
+// wherever it was.
+class Envelope {
+public:
+    Envelope() = default;
+    Envelope(const Adsr& e, std::int64_t gate)
+        : attack_(std::max(1.0, e.attack * kRate)),
+          sustain_(e.sustain),
+          decay_step_(exp_fast(-1.0 / (e.decay * kRate))),
+          release_step_(exp_fast(-1.0 / (e.release * kRate))),
+          gate_(gate) {}
+
+    double next() {
+        if (n_ >= gate_) return level_ *= release_step_;
+        double at = static_cast<double>(n_++);
+        if (at < attack_) return level_ = at / attack_;
+        level_ = sustain_ + (1 - sustain_) * fall_;
+        fall_ *= decay_step_;
+        return level_;
+    }
+
+private:
+    double attack_ = 1, sustain_ = 0, decay_step_ = 0, release_step_ = 0;
+    std::int64_t gate_ = 0, n_ = 0;
+    double level_ = 0, fall_ = 1;
+};
 
 constexpr Adsr kLeadEnv{0.005, 0.15, 0.6, 0.08};
 constexpr Adsr kArpEnv{0.002, 0.05, 0.2, 0.03};
@@ -47,12 +67,16 @@ public:
         hz_ = midi_hz(n.pitch);
         gate_ = static_cast<double>(n.length) / kRate;
         double life = 0;
+        auto tonal = [&](const Adsr& e) {
+            env_ = Envelope(e, n.length);
+            life = gate_ + 6 * e.release;
+        };
         switch (n.instrument) {
             case Instrument::Lead:
-            case Instrument::Echo: life = gate_ + 6 * kLeadEnv.release; break;
-            case Instrument::Arp: life = gate_ + 6 * kArpEnv.release; break;
-            case Instrument::Bass: life = gate_ + 6 * kBassEnv.release; break;
-            case Instrument::Pad: life = gate_ + 6 * kPadEnv.release; break;
+            case Instrument::Echo: tonal(kLeadEnv); break;
+            case Instrument::Arp: tonal(kArpEnv); break;
+            case Instrument::Bass: tonal(kBassEnv); break;
+            case Instrument::Pad: tonal(kPadEnv); break;
             case Instrument::Kick: life = 0.4; break;
             case Instrument::Snare: life = 0.3; break;
             case Instrument::Hat: life = 0.1; break;
@@ -84,22 +108,22 @@ public:
                 double vibrato = 1 + 0.004 * sin_turns(5.5 * t) * std::clamp((t - 0.12) / 0.2, 0.0, 1.0);
                 double hz = hz_ * vibrato;
                 double tone = 0.7 * o_[0].pulse(hz, 0.3) + 0.3 * o_[1].saw(hz);
-                return 0.26 * v * f1_.low(tone) * envelope(kLeadEnv, t, gate_);
+                return 0.26 * v * f1_.low(tone) * env_.next();
             }
             case Instrument::Echo: {
                 double tone = o_[0].tri(hz_) + 0.3 * o_[1].pulse(hz_, 0.5);
-                return 0.11 * v * f1_.low(tone) * envelope(kLeadEnv, t, gate_);
+                return 0.11 * v * f1_.low(tone) * env_.next();
             }
             case Instrument::Arp:
-                return 0.07 * v * f1_.low(o_[0].pulse(hz_, 0.125)) * envelope(kArpEnv, t, gate_);
+                return 0.07 * v * f1_.low(o_[0].pulse(hz_, 0.125)) * env_.next();
             case Instrument::Bass: {
                 svf_.set(300 + 1400 * exp_fast(-t / 0.06), 1.4);
                 svf_.run(0.6 * o_[0].saw(hz_) + 0.5 * o_[1].pulse(hz_, 0.5));
-                return 0.30 * v * svf_.lp * envelope(kBassEnv, t, gate_);
+                return 0.30 * v * svf_.lp * env_.next();
             }
             case Instrument::Pad: {
                 double tone = o_[0].saw(hz_ * 1.004) + o_[1].saw(hz_ * 0.996);
-                return 0.05 * v * f2_.low(f1_.low(tone)) * envelope(kPadEnv, t, gate_);
+                return 0.05 * v * f2_.low(f1_.low(tone)) * env_.next();
             }
             case Instrument::Kick: {
                 double hz = 48 + 110 * exp_fast(-t / 0.025);
@@ -133,6 +157,7 @@ private:
     double hz_ = 0, gate_ = 0;
     std::int64_t t_ = 0, life_ = 0;
     Osc o_[2];
+    Envelope env_;
     OnePole f1_, f2_;
     Svf svf_;
 };
@@ -157,7 +182,7 @@ public:
             }
             double sum = 0;
             for (auto& p : playing_) sum += p.next();
-            out[i] = static_cast<float>(sum);
+            out[i] = static_cast<float>(kLevel * sum);
         }
         std::erase_if(playing_, [](const Playing& p) { return p.done(); });
         return i;
@@ -178,7 +203,7 @@ Sound make_bjm() {
     Sound s;
     s.name = "bjm";
     s.stream = [score] { return std::make_unique<BjmVoice>(score); };
-    s.gain = 0.9;
+    s.gain = 0.58;  // peaks about 0.45, beneath the effects
     return s;
 }
 
