@@ -10,7 +10,6 @@ bool button_lit(const Global& gl, int number) {
 }
 
 void draw_button(const Game& g, Canvas& c, const Entity& button, int number) {
-    if (!button.image) return;
     const bool lit = button_lit(g.global, number);
     const double scale = lit ? 1.05 : 1;
     c.draw_image(*button.image, lit ? 1 : 0, button.x, button.y, scale, scale);

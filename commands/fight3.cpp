@@ -73,7 +73,6 @@ void Fight3::step(Game& g) {
 }
 
 void Fight3::draw(const Game&, Canvas& c) const {
-    if (!image) return;
     for (double turn : {-45.0, 45.0}) c.draw_image(*image, frame, x, y, xscale, yscale, turn);
 }
 
