@@ -83,7 +83,8 @@ struct ActResult {
     int blip_every;
 };
 
-ActResult act_result(Game& g, int selection) {
+// Applies the act's effect and tells what it types.
+ActResult apply_act(Game& g, int selection) {
     Global& gl = g.global;
     switch (selection) {
         case 1:
@@ -106,7 +107,7 @@ ActResult act_result(Game& g, int selection) {
 
 void do_act(Game& g) {
     Global& gl = g.global;
-    const ActResult result = act_result(g, gl.act_select);
+    const ActResult result = apply_act(g, gl.act_select);
     if (result.text) spawn_text_item(g, 80, 280, 2, colors::white, 4, "voice_menu", result.blip_every, result.text);
     if (Act* button = g.find<Act>()) button->act = false;
     gl.act_select = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "commands/button.h"
 #include "commands/text.h"
@@ -70,7 +71,9 @@ void Item::draw(const Game& g, Canvas& c) const {
     // its neighbours small and faint above and below.
     const Font& large = g.assets().font("fnt2");
     const Font& small = g.assets().font("item");
-    const auto entry = [&](int position) -> const std::string& { return gl.item[static_cast<std::size_t>(position - 1)]; };
+    const auto entry = [&](int position) -> const std::string& {
+        return gl.item[static_cast<std::size_t>(position - 1)];
+    };
     c.draw_text(large, 100, 310, entry(p), colors::yellow, 1);
     if (p >= 2) {
         // With two entries left the one above sits a little lower.
