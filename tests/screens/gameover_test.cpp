@@ -205,6 +205,42 @@ TEST(GameOver, GlitchOverlayKeepsItsPictureAndReleasesIt) {
     EXPECT_FALSE(s.canvas.surface_exists(id));
 }
 
+// Two white columns, at the left edge and at x = 100, to watch rows move.
+struct Stripes : Kind<Stripes> {
+    static constexpr KindInfo info{"stripes"};
+    void draw(const Game&, Canvas& c) const {
+        c.fill_rect(0, 0, 0, 479, colors::white);
+        c.fill_rect(100, 0, 100, 479, colors::white);
+    }
+};
+
+TEST(GameOver, GlitchRedrawsEachRowShiftedOverTheFrame) {
+    test::Session s(5);
+    s.draw = true;
+    s.enter("over");
+    for (const auto& e : s.game.entities()) s.game.remove(*e);
+    s.game.create<Stripes>(0, 0, 0);
+    const Sur& sur = s.game.create<Sur>(0, 0, -1000000);
+    int torn_rows = 0;
+    for (int f = 0; f < 40; ++f) {
+        s.frame();
+        for (int y = 0; y < 480; ++y) {
+            const int sh = sur.shifts[static_cast<std::size_t>(y)];
+            std::vector<int> white;
+            for (int x = 0; x < 640; ++x)
+                if (s.canvas.screen().rgba[static_cast<std::size_t>((y * 640 + x) * 4)] == 255) white.push_back(x);
+            // The copy covers the row from x = sh on; left of it the frame beneath shows.
+            std::vector<int> expected;
+            if (sh > 0) expected.push_back(0);
+            if (sh >= 0) expected.push_back(sh);
+            expected.push_back(100 + sh);
+            ASSERT_EQ(white, expected) << "frame " << f << " row " << y << " shift " << sh;
+            torn_rows += std::abs(sh) > 1;
+        }
+    }
+    EXPECT_GT(torn_rows, 0);
+}
+
 TEST(GameOver, GlitchShiftsAreMostlyWeakAndDrawnPerRow) {
     test::Session s(11);
     s.enter("gameover");
