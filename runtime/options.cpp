@@ -19,6 +19,10 @@ std::optional<std::uint64_t> parse_count(std::string_view s) {
     return v;
 }
 
+// Frame numbers stop far below the counter's limit (about 500 years at 60
+// frames a second), so F + 1 never wraps.
+constexpr std::uint64_t kFrameLimit = 1'000'000'000'000ull;
+
 bool is_kind_name(std::string_view s) {
     if (s.empty()) return false;
     for (char c : s)
@@ -61,8 +65,10 @@ struct Parser {
         auto v = parse_count(text);
         if (!v) return fail(std::string(name) + ": '" + std::string(text) + "' is not a whole number");
         if (*v < lo || *v > hi) {
-            return fail(std::string(name) + ": " + std::string(text) + " is out of range (" + std::to_string(lo) +
-                        " to " + std::to_string(hi) + ")");
+            const std::string range = hi == kFrameLimit ? "at least " + std::to_string(lo)
+                                                        : std::to_string(lo) + " to " + std::to_string(hi);
+            if (*v > hi && hi == kFrameLimit) return fail(std::string(name) + ": " + std::string(text) + " is too large");
+            return fail(std::string(name) + ": " + std::string(text) + " is out of range (" + range + ")");
         }
         out = *v;
         return true;
@@ -96,7 +102,7 @@ struct Parser {
         if (name == "--version") return flag() && set_action(Options::Action::Version, name);
         if (name == "--list-assets") return flag() && set_action(Options::Action::ListAssets, name);
         if (name == "--frames") {
-            if (!once(name) || !value(name, inline_value, v) || !count(name, v, 1, UINT64_MAX / 2, n)) return false;
+            if (!once(name) || !value(name, inline_value, v) || !count(name, v, 1, kFrameLimit, n)) return false;
             opt.frames = n;
             return true;
         }
@@ -151,7 +157,7 @@ struct Parser {
             auto colon = v.find(':');
             if (colon == std::string_view::npos)
                 return fail("--screenshot: '" + std::string(v) + "' is not FRAME:FILE.png");
-            if (!count("--screenshot frame", v.substr(0, colon), 1, UINT64_MAX / 2, n)) return false;
+            if (!count("--screenshot frame", v.substr(0, colon), 1, kFrameLimit, n)) return false;
             std::string_view path = v.substr(colon + 1);
             if (path.empty()) return fail("--screenshot: '" + std::string(v) + "' has no file name");
             for (const auto& s : opt.screenshots)

@@ -1,0 +1,277 @@
+// The frame loop driver, run headless on the real game: traces that repeat
+// byte for byte, screenshots of the drawn frame, the stop conditions, message
+// boxes, and the display's input reaching the frame's handlers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/app.h"
+#include "runtime/png.h"
+#include "support/session.h"
+
+namespace vl {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() /
+               ("vorlumen-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+Options options(std::vector<std::string_view> args) {
+    auto r = parse_options(args);
+    if (auto* e = std::get_if<OptionsError>(&r)) ADD_FAILURE() << e->message;
+    return std::get<Options>(r);
+}
+
+std::unique_ptr<App> prepare(const Options& o, std::ostream& out) {
+    auto r = App::prepare(o, test::assets(), out);
+    if (auto* e = std::get_if<std::string>(&r)) {
+        ADD_FAILURE() << *e;
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<App>>(r));
+}
+
+// Runs headless; returns the exit code, with the standard output and error.
+int run_headless(const Options& o, std::string* out_text = nullptr, std::string* err_text = nullptr,
+                 App** keep = nullptr) {
+    std::ostringstream out, err;
+    static std::unique_ptr<App> last;
+    last = prepare(o, out);
+    if (!last) return -1;
+    HeadlessDisplay display(out);
+    int code = last->run(display, nullptr, nullptr, err);
+    if (out_text) *out_text = out.str();
+    if (err_text) *err_text = err.str();
+    if (keep) *keep = last.get();
+    return code;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+
+// Into the battle and through a few menu moves: enough to create, move and
+// remove entities and play sounds.
+constexpr const char* kScript =
+    "20 Z tap\n"
+    "200 Right tap\n210 Left tap\n220 Z tap\n230 X tap\n"
+    "240 Right down\n300 Right up\n";
+
+TEST(App, SameSeedAndInputGiveByteIdenticalTraces) {
+    TempDir dir;
+    spit(dir.file("in.txt"), kScript);
+    std::string traces[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string trace = dir.file("t" + std::to_string(i) + ".jsonl");
+        Options o = options({"--headless", "--frames", "400", "--seed", "7"});
+        o.input_path = dir.file("in.txt");
+        o.trace_path = trace;
+        o.trace_all_kinds = true;
+        ASSERT_EQ(run_headless(o), 0);
+        traces[i] = slurp(trace);
+    }
+    EXPECT_TRUE(traces[0] == traces[1]);
+    auto l = lines(traces[0]);
+    ASSERT_EQ(l.size(), 401u);
+    EXPECT_EQ(l[0], std::string("{\"seed\":7,\"fps\":60,\"version\":\"") + VORLUMEN_VERSION + "\"}");
+    EXPECT_EQ(l[1].rfind("{\"frame\":1,\"room\":\"title\",\"global\":{\"huihe\":-1,", 0), 0u) << l[1];
+    EXPECT_EQ(l[400].rfind("{\"frame\":400,", 0), 0u);
+    EXPECT_NE(traces[0].find("\"room\":\"fight1\""), std::string::npos);
+}
+
+// An entity that ends the program with a message box on a given frame.
+struct Ender : EntityOf<Ender> {
+    static constexpr KindInfo info{"ender"};
+    std::uint64_t at = 0;
+    void on_step(World& w) override {
+        if (w.frame() == at) {
+            w.show_message("bye \"now\"");
+            w.end_program();
+        }
+    }
+};
+
+TEST(App, TheGameEndingStopsTheRunAndAMessageIsPrintedAndTraced) {
+    TempDir dir;
+    Options o = options({"--headless", "--seed", "1"});
+    o.trace_path = dir.file("t.jsonl");
+    std::ostringstream out, err;
+    auto app = prepare(o, out);
+    ASSERT_TRUE(app);
+    app->game().create<Ender>(0, 0, 0).at = 5;
+    HeadlessDisplay display(out);
+    EXPECT_EQ(app->run(display, nullptr, nullptr, err), 0);
+    EXPECT_EQ(app->game().frame(), 5u);
+    EXPECT_TRUE(app->game().ended());
+    EXPECT_EQ(out.str(), "message: bye \"now\"\n");
+    auto l = lines(slurp(o.trace_path));
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_NE(l[5].find(",\"message\":\"bye \\\"now\\\"\"}"), std::string::npos) << l[5];
+    EXPECT_EQ(l[4].find("\"message\""), std::string::npos);
+}
+
+TEST(App, StopsAfterTheLastFrameAskedFor) {
+    App* app = nullptr;
+    ASSERT_EQ(run_headless(options({"--headless", "--frames", "3", "--seed", "1"}), nullptr, nullptr, &app), 0);
+    EXPECT_EQ(app->game().frame(), 3u);
+}
+
+TEST(App, ScreenshotIsTheFrameAsDrawn) {
+    TempDir dir;
+    Options o = options({"--headless", "--frames", "40", "--seed", "3"});
+    o.screenshots = {{2, dir.file("two.png")}, {40, dir.file("forty.png")}};
+    ASSERT_EQ(run_headless(o), 0);
+
+    // The same frames drawn by the test session.
+    test::Session s(3);
+    s.draw = true;
+    for (std::uint64_t f : {2u, 40u}) {
+        s.run(static_cast<int>(f - s.game.frame()));
+        auto png = read_png(dir.file(f == 2 ? "two.png" : "forty.png"));
+        ASSERT_TRUE(png);
+        ASSERT_EQ(png->width, 640);
+        ASSERT_EQ(png->height, 480);
+        ASSERT_EQ(png->channels, 3);
+        std::vector<std::uint8_t> rgb;
+        const auto& px = s.canvas.screen().rgba;
+        for (std::size_t i = 0; i < px.size(); i += 4) rgb.insert(rgb.end(), px.begin() + i, px.begin() + i + 3);
+        EXPECT_TRUE(png->pixels == rgb) << "frame " << f;
+    }
+}
+
+TEST(App, FailuresAreOneLineAndExitCodeTwo) {
+    TempDir dir;
+    std::string err;
+    {
+        Options o = options({"--headless", "--frames", "3", "--seed", "1"});
+        o.screenshots = {{2, dir.file("missing/dir/shot.png")}};
+        EXPECT_EQ(run_headless(o, nullptr, &err), 2);
+        EXPECT_EQ(err.rfind(dir.file("missing/dir/shot.png") + ": cannot write: ", 0), 0u) << err;
+        EXPECT_EQ(lines(err).size(), 1u);
+    }
+    {
+        // The game ends before the frame of the screenshot.
+        Options o = options({"--headless", "--seed", "1"});
+        o.screenshots = {{9, dir.file("late.png")}};
+        std::ostringstream out, e;
+        auto app = prepare(o, out);
+        app->game().create<Ender>(0, 0, 0).at = 4;
+        HeadlessDisplay display(out);
+        EXPECT_EQ(app->run(display, nullptr, nullptr, e), 2);
+        EXPECT_EQ(e.str(), dir.file("late.png") + ": not written: the game ended after frame 4, before frame 9\n");
+        EXPECT_FALSE(fs::exists(dir.file("late.png")));
+    }
+    {
+        Options o = options({"--headless"});
+        o.input_path = dir.file("none.txt");
+        std::ostringstream out;
+        auto r = App::prepare(o, test::assets(), out);
+        ASSERT_TRUE(std::holds_alternative<std::string>(r));
+        EXPECT_EQ(std::get<std::string>(r), dir.file("none.txt") + ": cannot open the input script");
+    }
+    {
+        spit(dir.file("bad.txt"), "1 Z down\n2 Q down\n");
+        Options o = options({"--headless"});
+        o.input_path = dir.file("bad.txt");
+        o.seed = 1;
+        std::ostringstream out;
+        auto r = App::prepare(o, test::assets(), out);
+        ASSERT_TRUE(std::holds_alternative<std::string>(r));
+        EXPECT_EQ(std::get<std::string>(r),
+                  dir.file("bad.txt") + ":2: unknown key 'Q' (keys: Z X G Left Right Up Down, or touch)");
+    }
+    {
+        Options o = options({"--headless"});
+        o.trace_path = dir.file("no/such/dir/t.jsonl");
+        o.seed = 1;
+        std::ostringstream out;
+        auto r = App::prepare(o, test::assets(), out);
+        ASSERT_TRUE(std::holds_alternative<std::string>(r));
+        EXPECT_EQ(std::get<std::string>(r), dir.file("no/such/dir/t.jsonl") + ": cannot write the trace");
+    }
+}
+
+TEST(App, SeedNotGivenIsDrawnAndPrinted) {
+    std::ostringstream out;
+    auto app = prepare(options({"--headless", "--frames", "1"}), out);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(out.str(), "seed: " + std::to_string(app->seed()) + "\n");
+}
+
+// A display that delivers a key press on one frame and is closed on another,
+// counting what it was shown.
+class FakeDisplay final : public Display {
+public:
+    int polls = 0, presents = 0, close_on = 0, press_on = 0;
+    std::string caption;
+    bool poll(Input& input) override {
+        ++polls;
+        if (polls == press_on) input.press(Key::X);
+        return polls != close_on;
+    }
+    void present(const Picture&, const std::string& c, const Image*) override {
+        ++presents;
+        caption = c;
+    }
+    void show_message(const std::string&, const std::string&) override {}
+};
+
+struct KeyWatcher : EntityOf<KeyWatcher> {
+    static constexpr KindInfo info{"key_watcher"};
+    std::vector<std::uint64_t> pressed_x, pressed_g;
+    void on_step(World& w) override {
+        if (w.input.pressed(Key::X)) pressed_x.push_back(w.frame());
+        if (w.input.pressed(Key::G)) pressed_g.push_back(w.frame());
+    }
+};
+
+TEST(App, DisplayAndScriptInputReachTheHandlersOfTheirFrameAndClosingStops) {
+    TempDir dir;
+    spit(dir.file("in.txt"), "2 G down\n4 G up\n");
+    Options o = options({"--seed", "1"});
+    o.input_path = dir.file("in.txt");
+    std::ostringstream out, err;
+    auto app = prepare(o, out);
+    ASSERT_TRUE(app);
+    auto& watcher = app->game().create<KeyWatcher>(0, 0, 0);
+    const EntityRef ref = watcher.ref();
+    FakeDisplay display;
+    display.press_on = 2;
+    display.close_on = 4;
+    EXPECT_EQ(app->run(display, nullptr, nullptr, err), 0);
+    EXPECT_EQ(display.presents, 3);  // the frame that found the window closed is not run
+    EXPECT_EQ(app->game().frame(), 4u);
+    EXPECT_EQ(display.caption, app->game().caption());
+    auto* w = static_cast<KeyWatcher*>(app->game().get(ref));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->pressed_x, std::vector<std::uint64_t>{2});
+    EXPECT_EQ(w->pressed_g, std::vector<std::uint64_t>{2});
+}
+
+}  // namespace
+}  // namespace vl
