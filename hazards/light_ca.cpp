@@ -1,5 +1,5 @@
 // light_ca - a short screen shake: for 31 frames it sets the view's port to
-// its own small, swinging offset.
+// its own small, swinging offset, and on the next it puts the port back.
 #include "hazards/light_ca.h"
 
 #include <cmath>
