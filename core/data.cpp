@@ -7,6 +7,8 @@
 
 namespace vl {
 
+KrNumber kr_number(double kr) { return {approx_ge(kr, 100) ? 475.0 : 480.0, num_to_text(kr)}; }
+
 void Data::end_step(Game& g) {
     Global& gl = g.global;
     gl.HP = clamp(gl.HP, 1, gl.max_HP);
@@ -22,12 +24,11 @@ void Data::draw(const Game& g, Canvas& c) const {
     c.draw_text(font, 32, 400, name_line, colors::black);
     c.draw_text(font, 28, 404, name_line, colors::white);
 
-    const std::string kr_text = num_to_text(gl.kr);
+    const KrNumber kr_text = kr_number(gl.kr);
     const std::string max_text = "   / " + num_to_text(gl.max_HP);
-    const double kr_x = approx_ge(gl.kr, 100) ? 475 : 480;
-    c.draw_text(font, kr_x, 400, kr_text, colors::black);
+    c.draw_text(font, kr_text.x, 400, kr_text.text, colors::black);
     c.draw_text(font, 523, 400, max_text, colors::black);
-    c.draw_text(font, kr_x, 404, kr_text, gl.color);
+    c.draw_text(font, kr_text.x, 404, kr_text.text, gl.color);
     c.draw_text(font, 520, 404, max_text, gl.color);
 
     // Each bar covers the one before: magenta shows KR above HP, red what is
