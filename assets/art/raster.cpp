@@ -192,6 +192,16 @@ Raster from_art(std::string_view art, const Palette& palette) {
     return out;
 }
 
+Raster mirrored_art(std::string_view half, const Palette& palette) {
+    std::string whole;
+    for (std::string_view row : art_rows(half)) {
+        whole.append(row);
+        whole.append(std::string(row.rbegin(), row.rend()));
+        whole.push_back('\n');
+    }
+    return from_art(whole, palette);
+}
+
 Image make_image(std::string name, std::vector<Raster> frames, double xorigin, double yorigin, double playback) {
     if (frames.empty()) throw std::logic_error("image '" + name + "' has no frames");
     Image im;

@@ -72,6 +72,8 @@ private:
 };
 
 // A raster exactly the size of a pixel-art text.
+// mirrored_art: each row is the left half, completed by its mirror image.
+Raster mirrored_art(std::string_view half, const Palette& palette);
 Raster from_art(std::string_view art, const Palette& palette);
 
 // An image of the given frames (all of one size); mask and opaque box are
