@@ -78,12 +78,19 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
     const int cy0 = to_int(std::floor(miny) - 1, 0, H), cy1 = to_int(std::floor(maxy) + 1, -1, H - 1);
     if (cx0 > cx1 || cy0 > cy1) return;
 
+    // Everything the pixel loops read goes into locals first: a store through
+    // the picture's bytes could alias anything reached through a reference.
+    const unsigned writes = pen.writes;
+    const bool alpha_test = pen.alpha_test;
+    const std::uint8_t* const texels = t.rgba;
+    const std::size_t tex_w = static_cast<std::size_t>(t.width);
+    std::uint8_t* const out = dst.rgba.data();
     raster::with_blend(pen.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
-        auto plot = [&](int px, int py, int ix, int iy) {
-            const std::uint8_t* s = t.rgba + (static_cast<std::size_t>(iy) * t.width + ix) * 4;
-            const Source src = shade(s);
-            raster::put<M>(pixel(dst, px, py), src.r, src.g, src.b, src.a, pen);
+        auto plot = [=](int px, int py, int ix, int iy) {
+            const Source src = shade(texels + (static_cast<std::size_t>(iy) * tex_w + static_cast<std::size_t>(ix)) * 4);
+            raster::put<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(px)) * 4, src.r, src.g,
+                           src.b, src.a, writes, alpha_test);
         };
         if (pl.s == 0) {
             // No rotation but quarter turns of 0 or 180: the texel column
@@ -105,8 +112,9 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                 pl.local(pl.x, py + 0.5, unused, ly);
                 if (!(ly >= t.y0 && ly < t.y1)) continue;
                 const int iy = static_cast<int>(ly);
+                const int* const col = columns.data();
                 for (int px = first; px <= last; ++px) {
-                    const int ix = columns[static_cast<std::size_t>(px - cx0)];
+                    const int ix = col[px - cx0];
                     if (ix >= 0) plot(px, py, ix, iy);
                 }
             }
@@ -199,24 +207,30 @@ raster::Pen Canvas::pen() const {
     Pen p;
     p.blend = !blend_ ? Blend::Replace : (masked_ ? Blend::Masked : Blend::Normal);
     p.alpha_test = alpha_test_;
-    p.write[0] = write_r_;
-    p.write[1] = write_g_;
-    p.write[2] = write_b_;
     // The screen is what the window shows: it stays opaque.
-    p.write[3] = write_a_ && target_ != &screen_;
+    const bool alpha = write_a_ && target_ != &screen_;
+    p.writes = (write_r_ ? 1u : 0u) | (write_g_ ? 2u : 0u) | (write_b_ ? 4u : 0u) | (alpha ? 8u : 0u);
     return p;
 }
 
+namespace {
+// Opaque black over the whole picture, one row at a time.
+void clear_opaque_black(Picture& p) {
+    std::uint8_t* d = p.rgba.data();
+    for (int x = 0; x < W; ++x) d[x * 4] = d[x * 4 + 1] = d[x * 4 + 2] = 0, d[x * 4 + 3] = 255;
+    for (int y = 1; y < H; ++y) std::memcpy(d + static_cast<std::size_t>(y) * W * 4, d, W * 4);
+}
+}  // namespace
+
 void Canvas::begin_frame() {
-    auto& px = room_.rgba;
-    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 0, px[i + 3] = 255;
+    clear_opaque_black(room_);
     target_ = &room_;
     reset_state();
 }
 
 void Canvas::show_view(const View& v) {
     auto& out = screen_.rgba;
-    for (std::size_t i = 0; i < out.size(); i += 4) out[i] = out[i + 1] = out[i + 2] = 0, out[i + 3] = 255;
+    clear_opaque_black(screen_);
     target_ = &screen_;
     reset_state();
 
@@ -256,7 +270,8 @@ void Canvas::show_view(const View& v) {
             for (int sx = sx0; sx <= sx1; ++sx) {
                 const int c = columns_[static_cast<std::size_t>(sx)];
                 if (c < 0) continue;
-                std::memcpy(d + sx * 4, row + c * 4, 3);
+                std::memcpy(d + sx * 4, row + c * 4, 4);
+                d[sx * 4 + 3] = 255;
             }
         }
         return;
@@ -302,8 +317,12 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);
-    if (tr == 255 && tg == 255 && tb == 255 && a8 == 255) {
+    const bool untinted = tr == 255 && tg == 255 && tb == 255;
+    if (untinted && a8 == 255) {
         draw_texels(*target_, columns_, p, t, pl, [](const std::uint8_t* s) { return Source{s[0], s[1], s[2], s[3]}; });
+    } else if (untinted) {
+        draw_texels(*target_, columns_, p, t, pl,
+                    [=](const std::uint8_t* s) { return Source{s[0], s[1], s[2], div255(s[3] * a8)}; });
     } else {
         draw_texels(*target_, columns_, p, t, pl, [=](const std::uint8_t* s) {
             return Source{div255(s[0] * tr), div255(s[1] * tg), div255(s[2] * tb), div255(s[3] * a8)};

@@ -34,7 +34,7 @@ enum class Blend : std::uint8_t {
 struct Pen {
     Blend blend = Blend::Normal;
     bool alpha_test = false;  // skip sources of zero alpha
-    bool write[4] = {true, true, true, true};
+    unsigned writes = 0xF;    // channels written: bit 0 red, 1 green, 2 blue, 3 alpha
 };
 
 // Writes the source (r, g, b, a), each 0..255, over the pixel at d.
@@ -43,11 +43,13 @@ struct Pen {
 //   Replace: out = src
 // A source of zero alpha changes nothing under Normal, and Masked always
 // tests alpha, so both skip it; Replace skips it only with the alpha test on.
+// The flags come by value: the pixel stores could otherwise alias them and
+// force a reload per pixel.
 template <Blend M>
-inline void put(std::uint8_t* d, int r, int g, int b, int a, const Pen& pen) {
+inline void put(std::uint8_t* d, int r, int g, int b, int a, unsigned writes, bool alpha_test) {
     int o0, o1, o2, o3;
     if constexpr (M == Blend::Replace) {
-        if (pen.alpha_test && a == 0) return;
+        if (alpha_test && a == 0) return;
         o0 = r, o1 = g, o2 = b, o3 = a;
     } else if constexpr (M == Blend::Normal) {
         if (a == 0) return;
@@ -68,10 +70,22 @@ inline void put(std::uint8_t* d, int r, int g, int b, int a, const Pen& pen) {
         o2 = div255(b * da + d[2] * ia);
         o3 = div255(a * da + da * ia);
     }
-    if (pen.write[0]) d[0] = static_cast<std::uint8_t>(o0);
-    if (pen.write[1]) d[1] = static_cast<std::uint8_t>(o1);
-    if (pen.write[2]) d[2] = static_cast<std::uint8_t>(o2);
-    if (pen.write[3]) d[3] = static_cast<std::uint8_t>(o3);
+    if (writes == 0xF) {
+        d[0] = static_cast<std::uint8_t>(o0);
+        d[1] = static_cast<std::uint8_t>(o1);
+        d[2] = static_cast<std::uint8_t>(o2);
+        d[3] = static_cast<std::uint8_t>(o3);
+        return;
+    }
+    if (writes & 1) d[0] = static_cast<std::uint8_t>(o0);
+    if (writes & 2) d[1] = static_cast<std::uint8_t>(o1);
+    if (writes & 4) d[2] = static_cast<std::uint8_t>(o2);
+    if (writes & 8) d[3] = static_cast<std::uint8_t>(o3);
+}
+
+template <Blend M>
+inline void put(std::uint8_t* d, int r, int g, int b, int a, const Pen& pen) {
+    put<M>(d, r, g, b, a, pen.writes, pen.alpha_test);
 }
 
 // Calls f with the blend as a compile-time constant, so the pixel loops are
