@@ -1,8 +1,10 @@
 // The hazards: the bone, the bone wall and its warning marker, the blaster
 // skull and its beam, the spear and its trail.
+#include <array>
 #include <cmath>
 
 #include "assets/art/art.h"
+#include "assets/art/palette.h"
 #include "assets/art/raster.h"
 
 namespace vl::art {
@@ -35,6 +37,52 @@ Raster bone_raster(int w, int h) {
     return r;
 }
 
+// The skull's left half (mirrored), 11 x 18 art pixels down to its upper
+// teeth; 'g' is the eye's glow.
+constexpr const char* kSkullTop = R"(
+.oo........
+o#do.......
+o#do...oooo
+.o#do.o####
+.o##oo#####
+..o########
+.o#########
+o##########
+o#kkk######
+o#kkggk####
+o##kkggk###
+.o##kkkk###
+.o#########
+..os#####k#
+...os####k#
+....os#####
+.....os####
+.....otktkt)";
+
+constexpr const char* kSkullJaw = R"(
+.....otktkt
+.....os####
+......os###
+.......oooo)";
+
+Raster skull_frame(int f) {
+    using namespace pal;
+    constexpr std::array<int, 6> kOpen{0, 2, 4, 5, 5, 5};
+    const int open = kOpen[static_cast<std::size_t>(f)];
+    const Rgba eye = f == 0 ? night : f == 1 ? crystal_deep : (f % 2 ? crystal_light : white);
+    const Rgba glow = f < 2 ? night : (f % 2 ? crystal_light : white);
+    const Palette p{{'o', ink},       {'#', white}, {'s', bone_shade}, {'d', rgb(150, 146, 172)},
+                    {'k', night},     {'g', eye},   {'t', white},      {'m', glow}};
+    Raster r(22, 28);
+    r.paste(mirrored_art(kSkullTop, p), 0, 0);
+    for (int i = 0; i < open; ++i) {
+        // The open mouth: dark at the sides, glowing in the middle once it fires.
+        r.paste(mirrored_art(i == 0 ? ".....okkkkk" : ".....okmmmm", p), 0, 18 + i);
+    }
+    r.paste(mirrored_art(kSkullJaw, p), 0, 18 + open);
+    return r;
+}
+
 }  // namespace
 
 void add_hazards(Assets& assets) {
@@ -62,30 +110,13 @@ void add_hazards(Assets& assets) {
             if (((x + y) / 6) % 4 == 0) warn.set(x, y, w);
     assets.add(make_image("Sprite24", {warn}, 80, 40));
 
-    // Blaster: six frames opening the jaw; at playback 0.25 speed 4 steps one
-    // frame per game frame (0, 1, 2, 3) and speed 2 half a frame (3, 3.5, 4,
-    // 4.5, 5), so both pass exactly through the frames the blaster tests.
+    // Blaster: a horned skull whose jaw drops open toward +y. Six frames; at
+    // playback 0.25 speed 4 steps one frame per game frame (0, 1, 2, 3) and
+    // speed 2 half a frame (3, 3.5, 4, 4.5, 5), so both land exactly on the
+    // frames the blaster tests.
     std::vector<Raster> gb;
-    for (int f = 0; f < 6; ++f) {
-        Raster s(44, 52);
-        const Rgba bone = rgb(240, 240, 244), shade = rgb(180, 180, 196), dark = rgb(20, 16, 32);
-        const int open = f == 0 ? 0 : f == 1 ? 4 : 8 + (f % 2) * 2;
-        s.fill_ellipse(22, 18, 20, 17, bone);
-        s.fill_rect(8, 24, 28, 12, bone);
-        // Jaw drops toward +y as it opens.
-        s.fill_rect(10, 36 + open / 2, 24, 8, shade);
-        s.fill_rect(12, 36, 20, open, dark);
-        s.fill_ellipse(14, 20, 5, 5, dark);
-        s.fill_ellipse(30, 20, 5, 5, dark);
-        if (f >= 2) {
-            const Rgba glow = f >= 3 ? rgb(120, 220, 255) : rgb(255, 255, 255);
-            s.fill_rect(13, 19, 3, 3, glow);
-            s.fill_rect(29, 19, 3, 3, glow);
-        }
-        s.outline(rgb(60, 56, 80));
-        gb.push_back(s);
-    }
-    assets.add(make_image("gb", gb, 22, 26, 0.25));
+    for (int f = 0; f < 6; ++f) gb.push_back(upscale(skull_frame(f), 2));
+    assets.add(make_image("gb", gb, 22, 28, 0.25));
 
     // The beam: a long strip reaching across the screen both ways from its
     // origin, white with a pale blue rim.
@@ -95,16 +126,19 @@ void add_hazards(Assets& assets) {
     beam.fill_rect(8, 0, 24, 2700, rgb(255, 255, 255));
     assets.add(make_image("light", {beam}, 20, 1350));
 
-    // The spear points along +x.
-    const Palette sp{{'#', rgb(120, 200, 255)}, {'w', rgb(255, 255, 255)}, {'d', rgb(40, 90, 170)}};
+    // The spear: a crystal-headed javelin pointing along +x, drawn on a 2 x 2
+    // grid so that at its scale of 1.5 every art pixel is 3 x 3 on screen.
     const char* spear = R"(
-.dd...................w.
-ddd################wwwww
-.dd.................www.)";
-    Raster jt = upscale(from_art(spear, sp), 2);
-    assets.add(make_image("jt", {jt}, 24, 3));
-    const Palette ghost{{'#', rgb(120, 200, 255)}, {'w', rgb(120, 200, 255)}, {'d', rgb(120, 200, 255)}};
-    assets.add(make_image("jt111", {upscale(from_art(spear, ghost), 2)}, 24, 3));
+dd..................c...
+.dd...............ccwc..
+ddd##################wwc
+.dd...............ccwc..
+dd..................c...)";
+    const Palette sp{{'d', pal::crystal_deep}, {'#', pal::gold}, {'c', pal::crystal}, {'w', pal::crystal_light}};
+    assets.add(make_image("jt", {upscale(from_art(spear, sp), 2)}, 24, 5));
+    // Its trail: the same outline in one pale colour, which fades.
+    const Palette ghost{{'d', pal::crystal}, {'#', pal::crystal}, {'c', pal::crystal}, {'w', pal::crystal}};
+    assets.add(make_image("jt111", {upscale(from_art(spear, ghost), 2)}, 24, 5));
 }
 
 }  // namespace vl::art
