@@ -183,8 +183,10 @@ public:
             double sum = 0;
             for (auto& p : playing_) sum += p.next();
             out[i] = static_cast<float>(kLevel * sum);
+            // Finished notes add nothing; sweep them often so a large block
+            // does not drag them all along.
+            if ((pos_ & 255) == 255) std::erase_if(playing_, [](const Playing& p) { return p.done(); });
         }
-        std::erase_if(playing_, [](const Playing& p) { return p.done(); });
         return i;
     }
 
@@ -203,7 +205,7 @@ Sound make_bjm() {
     Sound s;
     s.name = "bjm";
     s.stream = [score] { return std::make_unique<BjmVoice>(score); };
-    s.gain = 0.58;  // peaks about 0.45, beneath the effects
+    s.gain = 0.54;  // peaks about 0.41, beneath the loudest effects
     return s;
 }
 
