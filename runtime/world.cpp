@@ -168,15 +168,28 @@ void World::simulate() {
     }
 
     // 4. Contacts: each hazard against every entity of the kind it hurts.
-    for (std::size_t i = 0, n = entities_.size(); i < n; ++i) {
-        Entity& hazard = *entities_[i];
-        if (hazard.removed_) continue;
-        const KindInfo* target = hazard.contact_kind();
-        if (!target) continue;
-        for (std::size_t j = 0; j < n && !hazard.removed_; ++j) {
-            Entity& other = *entities_[j];
-            if (other.removed_ || &other.kind() != target || &other == &hazard) continue;
-            if (shapes_overlap(hazard, other)) hazard.on_contact(*this, other);
+    //    The entities of that kind are gathered once per kind rather than
+    //    searched for again by every hazard (a volley has hundreds).
+    {
+        const std::size_t n = entities_.size();
+        const KindInfo* gathered = nullptr;
+        std::vector<Entity*> targets;
+        for (std::size_t i = 0; i < n; ++i) {
+            Entity& hazard = *entities_[i];
+            if (hazard.removed_) continue;
+            const KindInfo* target = hazard.contact_kind();
+            if (!target) continue;
+            if (target != gathered) {
+                targets.clear();
+                for (std::size_t j = 0; j < n; ++j)
+                    if (&entities_[j]->kind() == target) targets.push_back(entities_[j].get());
+                gathered = target;
+            }
+            for (Entity* other : targets) {
+                if (hazard.removed_) break;
+                if (other->removed_ || other == &hazard) continue;
+                if (shapes_overlap(hazard, *other)) hazard.on_contact(*this, *other);
+            }
         }
     }
 
