@@ -100,10 +100,8 @@ void Text::step(Game& g) {
 
 void Text::draw(const Game& g, Canvas& c) const { draw_typed(g, c, x, y, alpha); }
 
-void Text::fields(FieldVisitor& v) const {
-    text_fields(v);
-    v.field("alpha", alpha);
-}
+// Its fade-in alpha is the built-in alpha, listed with the other built-ins.
+void Text::fields(FieldVisitor& v) const { text_fields(v); }
 
 // --- text_talk: a line of speech ------------------------------------------
 

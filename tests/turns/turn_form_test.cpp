@@ -3,6 +3,7 @@
 // and the teardown at the last frame that hands the bar back.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "boss/vass.h"
@@ -21,6 +22,8 @@ struct TurnCase {
     double box_w, box_h;  // the target once the setup at clock 20 is done
     int last;
 };
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << "huihe " << c.huihe; }
 
 const TurnCase kTurns[] = {
     {1, {1, 9}, {"* Don't think that I won't\nrecognize you as you are\nthe first human being who\nhas come here",
