@@ -21,13 +21,11 @@ void spawn(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std:
            std::string_view text) {
     T& t = g.create<T>(x, y, -10);
     t.text = std::string(text);
-    // A speed below 1 would never reveal a character; the typewriter counts
-    // whole frames per character.
-    t.text_spd = std::max(1, text_spd);
+    t.text_spd = text_spd;
     t.c_color = c_color;
     t.fnt = fnt;
     t.sound = std::string(sound);
-    t.b = std::max(0, b);
+    t.b = b;
 }
 
 void pin_menus(Game& g, int a) {
