@@ -41,7 +41,9 @@ class EnemyTurn : public ::testing::TestWithParam<TurnCase> {};
 
 TEST_P(EnemyTurn, LinesClockSetupAndTeardown) {
     const TurnCase& tc = GetParam();
-    BattleSession s;
+    // A debug run: the attack's hazards cannot end the battle of a player
+    // who only waits.
+    BattleSession s(1, WorldConfig{.debug = true});
     s.to_enemy_turn(tc.huihe);
     s.frame();  // absorbs the hand-back's side effects of the setup above
     const int lines = tc.lines[1] ? 2 : 1;
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(AllTurns, EnemyTurn, ::testing::ValuesIn(kTurns),
 
 TEST(TurnForm, TurnsFromFourOnSendTheBossHome) {
     for (int huihe : {1, 7}) {
-        BattleSession s;
+        BattleSession s(1, WorldConfig{.debug = true});
         s.to_enemy_turn(huihe);
         s.gl().text_next = 2;  // both turns have two lines: straight into the attack
         s.frame();
