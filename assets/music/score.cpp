@@ -112,6 +112,15 @@ constexpr const char* kCalm =
     "D5/8 F5/4 Bb5/4 | A5/12 C6/4 | Bb5/6 A5/2 G5/8 | F5/8 r/8 | "
     "D5/8 F5/4 Bb5/4 | C6/12 A5/4 | A5/8 G5/4 E5/4 | C#5/16";
 
+// A rallying tune, high and bright, for the long middle of the battle.
+constexpr const char* kRallyChords = "F C Gm Dm F C A A";
+constexpr const char* kRally =
+    "A5/4 C6/4 F6/6 E6/2 | E6/4 D6/2 C6/2 G5/8 | Bb5/4 A5/4 G5/4 D6/4 | A5/12 F5/4 | "
+    "A5/4 C6/4 F6/6 G6/2 | E6/6 D6/2 C6/4 G5/4 | A5/4 C#6/4 E6/4 G6/4 | F6/4 E6/4 C#6/8";
+
+constexpr const char* kBreakChords = "Dm Bb C A";
+constexpr const char* kBreak = "r/8 D5/2 F5/2 A5/4 | r/16 | r/8 C5/2 E5/2 G5/4 | A5/16";
+
 constexpr Section kSections[] = {
     // Intro: pad and bass alone, then hats and the arpeggio.
     {"Dm Dm Bb Bb", "", 0, false, bass::kSparse, drums::kNone, false, true},
@@ -121,8 +130,7 @@ constexpr Section kSections[] = {
     {kSongChords, kSong, 0, false, bass::kDrive, drums::kRock, false, true},
     {kThemeChords, kTheme, 0, true, bass::kGallop, drums::kDrive, false, false},
     // First break: drums at half time, fragments of the theme.
-    {"Dm Bb C A", "r/8 D5/2 F5/2 A5/4 | r/16 | r/8 C5/2 E5/2 G5/4 | A5/16", 0, false, bass::kSparse,
-     drums::kHalf, false, true},
+    {kBreakChords, kBreak, 0, false, bass::kSparse, drums::kHalf, false, true},
     {kBridgeChords, kBridge, 0, false, bass::kDrive, drums::kRock, true, false},
     {kBridgeChords, kBridgeRising, 0, true, bass::kDrive, drums::kRock, true, true},
     {kClimbChords, kClimb, 0, false, bass::kGallop, drums::kDrive, true, false},
@@ -134,6 +142,10 @@ constexpr Section kSections[] = {
     {kSongChords, kSong, 0, true, bass::kDrive, drums::kRock, true, true},
     {kThemeChords, kThemeRising, 0, true, bass::kGallop, drums::kDrive, false, false},
     {kClimbChords, kClimbRunning, 0, false, bass::kGallop, drums::kDrive, true, false},
+    {kRallyChords, kRally, 0, false, bass::kDrive, drums::kRock, false, true},
+    {kRallyChords, kRally, 0, true, bass::kGallop, drums::kDrive, true, false},
+    {kBreakChords, kBreak, 12, false, bass::kSparse, drums::kHalf, true, true},
+    {kBridgeChords, kBridgeRising, 0, true, bass::kDrive, drums::kRock, true, true},
     // The theme an octave up, everything playing.
     {kThemeChords, kTheme, 12, true, bass::kGallop, drums::kDrive, true, true},
     // Outro: the theme's opening, then a last chord left to ring.

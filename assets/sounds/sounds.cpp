@@ -16,36 +16,41 @@ using namespace synth;
 // Each recipe renders at full peak; the table below sets the levels.
 
 // A hit. It plays again on every frame of contact, over its earlier plays,
-// so almost all of its energy lies in the first frame: repeated, it turns
-// into a rattle rather than a swelling roar.
+// and several hazards may each play it in the same frame; so nearly all of
+// its energy lies in its first few milliseconds: repeated, it turns into a
+// rattle rather than swelling into a roar.
 std::vector<float> hurt() {
     Osc tone;
     Noise noise(11);
     OnePole soft;
     soft.set(2500);
-    return render(0.09, 1.0, [=](double t) mutable {
-        double hz = 110 + 260 * decay(t, 0.012);
-        double body = tone.pulse(hz, 0.4) * attack_decay(t, 0.001, 0.016);
-        double grit = noise.next() * decay(t, 0.006);
-        return soft.low(0.8 * body + 0.6 * grit) * fade_out(t, 0.09, 0.02);
+    return render(0.06, 1.0, [=](double t) mutable {
+        double hz = 120 + 240 * decay(t, 0.008);
+        double body = tone.pulse(hz, 0.4) * attack_decay(t, 0.001, 0.009);
+        double grit = noise.next() * decay(t, 0.004);
+        return soft.low(0.8 * body + 0.6 * grit) * fade_out(t, 0.06, 0.02);
     });
 }
 
-// The highlight moves.
+// The highlight moves: a soft tick, heard often, so its top is rounded off.
 std::vector<float> di() {
     Osc tone;
+    OnePole soft;
+    soft.set(5000);
     return render(0.045, 1.0, [=](double t) mutable {
-        return tone.pulse(1568, 0.25) * attack_decay(t, 0.001, 0.012) * fade_out(t, 0.045, 0.01);
+        return soft.low(tone.pulse(1568, 0.25)) * attack_decay(t, 0.001, 0.012) * fade_out(t, 0.045, 0.01);
     });
 }
 
 // A menu opens, closes or confirms: two rising steps.
 std::vector<float> bi() {
     Osc tone;
+    OnePole soft;
+    soft.set(6000);
     return render(0.11, 1.0, [=](double t) mutable {
         double hz = t < 0.04 ? 880 : 1320;
         double local = t < 0.04 ? t : t - 0.04;
-        return tone.pulse(hz, 0.5) * attack_decay(local, 0.002, 0.03) * fade_out(t, 0.11, 0.015);
+        return soft.low(tone.pulse(hz, 0.5)) * attack_decay(local, 0.002, 0.03) * fade_out(t, 0.11, 0.015);
     });
 }
 
@@ -97,8 +102,10 @@ std::vector<float> peng() {
 // frames, so it is over well within 9.
 std::vector<float> bone_kuang() {
     Osc a, b;
+    OnePole soft;
+    soft.set(5000);
     return render(0.12, 1.0, [=](double t) mutable {
-        double clang = a.pulse(660, 0.5) * (0.6 + 0.4 * b.sine(990));
+        double clang = soft.low(a.pulse(660, 0.5)) * (0.6 + 0.4 * b.sine(990));
         return clang * attack_decay(t, 0.002, 0.04) * fade_out(t, 0.12, 0.03);
     });
 }
@@ -327,8 +334,10 @@ std::vector<float> die2() {
 // Menu results: a high, thin pulse.
 std::vector<float> voice_menu() {
     Osc tone;
+    OnePole soft;
+    soft.set(6000);
     return render(0.035, 1.0, [=](double t) mutable {
-        return tone.pulse(1200, 0.125) * fade_out(t, 0.035, 0.012) * std::min(1.0, t / 0.001);
+        return soft.low(tone.pulse(1200, 0.125)) * fade_out(t, 0.035, 0.012) * std::min(1.0, t / 0.001);
     });
 }
 
@@ -360,7 +369,7 @@ struct Recipe {
 // Levels, set by ear against the music: short cues sit just above it, the
 // big hits (slams, beams, the heart breaking) stand out.
 constexpr Recipe kEffects[] = {
-    {"hurt", hurt, 0.30},
+    {"hurt", hurt, 0.22},
     {"di", di, 0.22},
     {"bi", bi, 0.25},
     {"bing", bing, 0.32},

@@ -135,7 +135,7 @@ TEST(Sounds, HurtOnEveryFrameDoesNotSwell) {
         held = std::max(held, peak_of(frame));
     }
     float single = peak_of(*hurt.samples) * static_cast<float>(hurt.gain);
-    EXPECT_LE(held, 1.8f * single);
+    EXPECT_LE(held, 1.5f * single);
 }
 
 // The three typing voices are told apart by pitch: their rates of zero
