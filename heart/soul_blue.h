@@ -1,5 +1,5 @@
 // soul_blue - the jolt of a slammed heart landing: four frames of screen
-// shake through the view's port.
+// shake through the view's port, which it puts back on the step after.
 #pragma once
 
 #include "core/kind.h"
