@@ -139,6 +139,30 @@ Raster face_frame(Eyes eyes, Mouth mouth, bool bright_gem) {
     return r;
 }
 
+// The giant mask behind the figure: the face's features on a bare mask, each
+// feature pixel doubled, 56 x 64 art pixels.
+Raster ghost_mask(Eyes eyes, Mouth mouth) {
+    using namespace pal;
+    Raster small(28, 28);
+    draw_eyes(small, eyes);
+    draw_mouth(small, mouth);
+    Raster r(56, 64);
+    r.fill_ellipse(28, 32, 24, 30, porcelain_shade);
+    r.fill_ellipse(27, 31, 22.5, 28.5, porcelain);
+    const Raster features = upscale(small, 2);
+    r.paste(features, 0, 2);
+    if (eyes == Eyes::cracked) {
+        double x = 30, y = 3;
+        for (int i = 0; i < 40; ++i) {
+            x += (i % 7 < 3) ? 0.6 : -0.3;
+            y += 1.2;
+            r.set(static_cast<int>(x), static_cast<int>(y), ink);
+        }
+    }
+    r.outline(ink);
+    return r;
+}
+
 // --- Body: coat, chest crystal, the cut strings and the arms, 64 x 56 ------
 
 struct Pose {
@@ -273,24 +297,31 @@ void add_boss(Assets& assets) {
     for (const Raster& f : face) face_big.push_back(upscale(f, kGrid));
     assets.add(make_image("s_face", face_big, 42, 42));
 
-    // The eye that watches over the battle, drawn at scale 7 and alpha 0.2.
+    // The eye that watches over the battle, drawn at scale 7 and alpha 0.2
+    // (84 x 49 on screen), so that it stays inside the faint mask behind it.
     using namespace pal;
-    Raster open(20, 11), shut(20, 11);
-    open.fill_ellipse(10, 5.5, 9.5, 4.6, porcelain);
-    open.fill_ellipse(10, 5.5, 3.8, 3.8, crystal_deep);
-    open.fill_ellipse(10, 5.5, 2.6, 2.6, crystal);
-    open.fill_rect(9, 4, 2, 3, ink);
-    open.set(8, 3, white);
-    open.outline(ink);
-    for (int x = 1; x < 19; ++x) shut.set(x, 5 + (x > 4 && x < 15 ? 1 : 0), porcelain);
-    for (int x = 3; x < 17; x += 3) shut.set(x, 7, porcelain_shade);  // lashes
-    shut.outline(ink);
-    assets.add(make_image("eye", {open, shut}, 10, 5.5));
+    const Palette ep{{'o', ink}, {'w', porcelain}, {'c', crystal}, {'d', crystal_deep}, {'k', night}};
+    const Raster open = from_art(R"(
+...oooooo...
+.oowwddwwoo.
+owwwdcckdwwo
+owwwdkccdwwo
+.oowwddwwoo.
+...oooooo...)", ep);
+    const Raster shut = from_art(R"(
+............
+............
+oooooooooooo
+.oowwwwwwoo.
+...oooooo...
+............)", ep);
+    assets.add(make_image("eye", {open, shut}, 6, 3));
 
-    // The faint face behind the boss: its mask's expressions, twice as large.
+    // The faint face behind the boss: a giant bare mask with the same
+    // thirteen expressions, looming over the whole figure.
     std::vector<Raster> ghost;
-    for (const Raster& f : face) ghost.push_back(upscale(f, kGrid * 2));
-    assets.add(make_image("face", ghost, 84, 84));
+    for (const Expression& e : faces) ghost.push_back(upscale(ghost_mask(e.eyes, e.mouth), 2));
+    assets.add(make_image("face", ghost, 56, 64));
 }
 
 }  // namespace vl::art

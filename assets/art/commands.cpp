@@ -125,11 +125,14 @@ void add_commands(Assets& assets) {
             const double lens = std::fabs(dy) + dx * dx;  // inside when < 1
             if (lens >= 1) continue;
             glow.set(x, y, rgb(200, 250, 255));
-            const double ring = std::fabs(dx) * 8;
+            const double ring = std::fabs(dx) * 10;
             const int k = static_cast<int>(ring);
             Rgba c = k % 2 ? rgb(18, 40, 52) : rgb(26, 70, 84);
-            if (ring - k < 0.08 || lens > 0.9) c = rgb(120, 220, 210);
-            if (k == 0) c = (std::fabs(dx) < 0.02) ? white : rgb(200, 60, 70);
+            if (ring - k < 0.1 || lens > 0.9) c = rgb(120, 220, 210);
+            // The strike zone: a gold band round a white line.
+            if (std::fabs(dx) < 0.045) c = gold;
+            if (std::fabs(dx) < 0.035) c = rgb(210, 56, 70);
+            if (std::fabs(dx) < 0.008) c = white;
             board.set(x, y, c);
         }
     board.outline(white);

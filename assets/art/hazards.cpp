@@ -90,8 +90,12 @@ void add_hazards(Assets& assets) {
     assets.add(make_image("bone", {bone_raster(10, 30)}, 5, 15));
 
     // The wall: a palisade of sixteen bones, 160 x 80, pointing up at rotation 0.
+    // Each bone is outlined in ink so the bones read apart when the wall turns.
     Raster wall(160, 80);
-    for (int i = 0; i < 16; ++i) wall.paste(bone_raster(10, 80), i * 10, 0);
+    Raster post(10, 80);
+    post.paste(bone_raster(8, 78), 1, 1);
+    post.outline(pal::ink);
+    for (int i = 0; i < 16; ++i) wall.paste(post, i * 10, 0);
     assets.add(make_image("bone_wall", {wall}, 80, 40));
 
     // The warning marker covers the wall's footprint: a bracketed frame with
