@@ -1,6 +1,6 @@
-// The state hash: every value is folded into one 64-bit word through a
-// strong mixer, in a fixed order, with a tag before each entity so that a
-// field moving from one entity to the next changes the hash.
+// The state hash: every value is folded into one 64-bit word, in a fixed
+// order, with a tag before each entity so that a field moving from one
+// entity to the next changes the hash.
 #include "runtime/state_hash.h"
 
 #include <algorithm>
@@ -24,7 +24,10 @@ std::uint64_t mix(std::uint64_t z) {
 
 class Hasher final : public FieldVisitor {
 public:
-    void word(std::uint64_t v) { h_ = mix(h_ ^ mix(v + 0x9E3779B97F4A7C15ull)) + 0x632BE59BD9B4E019ull; }
+    // Each step is a bijection of the running value, so two states that
+    // differ in a single word always hash differently; the final mix spreads
+    // the last words over every bit.
+    void word(std::uint64_t v) { h_ = std::rotl(h_ ^ v, 23) * 0x9E3779B97F4A7C15ull; }
     void real(double v) {
         if (v == 0) v = 0;
         if (std::isnan(v)) v = std::numeric_limits<double>::quiet_NaN();
@@ -54,7 +57,7 @@ public:
         for (const auto& s : v) text(s);
     }
 
-    std::uint64_t value() const { return h_; }
+    std::uint64_t value() const { return mix(h_); }
 
 private:
     std::uint64_t h_ = 0x243F6A8885A308D3ull;
