@@ -158,6 +158,20 @@ TEST(ShadedLine, ThickBarCoversItsWidthAndShadesAlongItsLength) {
     }
 }
 
+TEST(ShadedLine, EndsAndSidesAreHalfOpenSoPixelCentresOnThemCountOnce) {
+    // Ends and sides through pixel centres: 10 long and 4 thick covers
+    // exactly 10 columns and 4 rows.
+    auto c = std::make_unique<Canvas>();
+    c->begin_frame();
+    c->draw_line_shaded(560.5, 450.5, 570.5, 450.5, 4, colors::white, colors::white);
+    int columns = 0, rows = 0;
+    for (int x = 550; x < 580; ++x) columns += lit(*c, x, 450);
+    for (int y = 440; y < 460; ++y) rows += lit(*c, 565, y);
+    EXPECT_EQ(columns, 10);
+    EXPECT_EQ(rows, 4);
+    EXPECT_TRUE(lit(*c, 560, 450) && !lit(*c, 570, 450));
+}
+
 TEST(ShadedLine, DiagonalLineIsABandAroundTheSegment) {
     auto c = std::make_unique<Canvas>();
     c->begin_frame();

@@ -111,11 +111,15 @@ TEST(Transform, DrawnPixelsAreExactlyTheCollisionShape) {
     std::vector<Placed> placements = {
         {32, 32, 1, 1, 0}, {32.5, 32.5, 1, 1, 90}, {32, 32, 0.1, 2, 344}, {31.3, 30.8, 2.5, 2.5, 45},
         {32, 32, -1, 1, 180}, {32.25, 31.75, 1.5, -0.75, 3.5},
+        // Pixel centres a hair inside a texel's far edge.
+        {32.504, 31.502, 1, 1, 0}, {32.496, 31.498, -1, -1, 180},
     };
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 250; ++i) {
         double xs = scale(gen), ys = scale(gen);
         if (std::fabs(xs) < 0.05 || std::fabs(ys) < 0.05) continue;
-        placements.push_back({pos(gen), pos(gen), xs, ys, rot(gen)});
+        // One in five upright or upside down, which is drawn by its own path.
+        const double r = i % 5 ? rot(gen) : 180.0 * (i % 3);
+        placements.push_back({pos(gen), pos(gen), xs, ys, r});
     }
     for (const Placed& p : placements) {
         auto c = std::make_unique<Canvas>();
@@ -133,7 +137,9 @@ TEST(Transform, DrawnPixelsAreExactlyTheCollisionShape) {
             }
         EXPECT_EQ(mismatches, 0) << "at (" << p.x << ", " << p.y << ") scale " << p.xs << " x " << p.ys
                                  << " rotation " << p.rot;
-        EXPECT_GT(drawn, 0);
+        if (std::fabs(p.xs) >= 1 && std::fabs(p.ys) >= 1) {
+            EXPECT_GT(drawn, 0);  // smaller ones may fall between pixel centres
+        }
         // And the collision box holds every drawn pixel.
         const Rect box = bounding_box(e);
         for (int py = 0; py < 64; ++py)

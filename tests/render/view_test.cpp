@@ -34,6 +34,20 @@ TEST(View, DefaultShowsTheRoomAsItIsAndOpaque) {
         EXPECT_EQ(at(c->screen(), x, y), coded(x, y)) << x << "," << y;
 }
 
+TEST(View, ScreenIsOpaqueWhateverTheRoomFramesAlpha) {
+    for (double angle : {0.0, 180.0, 30.0}) {
+        auto c = coded_room();
+        c->set_blend(false);
+        c->set_color_write(false, false, false, true);
+        c->fill_rect(0, 0, 639, 479, colors::black, 0);  // a mask of 0 everywhere
+        View v;
+        v.angle = angle;
+        c->show_view(v);
+        for (auto [x, y] : {std::pair{320, 240}, {100, 200}, {639, 479}, {0, 0}})
+            EXPECT_EQ(at(c->screen(), x, y).a, 255) << "angle " << angle << " at " << x << "," << y;
+    }
+}
+
 TEST(View, AngleTurnsThePictureCounterClockwise) {
     struct Case {
         double angle;
