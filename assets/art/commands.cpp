@@ -155,12 +155,12 @@ void add_commands(Assets& assets) {
         Raster s(12, 50);
         const double head = f < 5 ? 10.0 * (f + 1) : 50;
         const double tail = f < 5 ? 0 : 8.0 * (f - 4);
-        const double thick = f < 5 ? 3.0 : 3.0 - 0.5 * (f - 4);
+        const double thick = f < 5 ? 4.0 : 4.0 - 0.6 * (f - 4);
         for (int y = 0; y < 50; ++y) {
             if (y < tail || y >= head) continue;
             const double t = (y + 0.5) / 50;
             const double half = thick * std::sin(t * 3.14159265);  // pointed at both ends
-            const double cx = 6 + 3 * std::sin(t * 3.14159265);    // curved
+            const double cx = 5 + 2.5 * std::sin(t * 3.14159265);  // curved
             for (int x = 0; x < 12; ++x) {
                 const double d = std::fabs(x + 0.5 - cx);
                 if (d <= half) s.set(x, y, d <= half * 0.45 ? white : rgb(255, 60, 60));

@@ -2,6 +2,11 @@
 // the frames the game steps through, and every frame is well formed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +93,39 @@ TEST(Registry, EverySoundAndFontTheGameUses) {
     }
     for (int n : {0, 4, 5, 6}) EXPECT_EQ(assets().font(n).number, n);
     for (const char* f : {"fnt2", "name", "item", "choose", "die"}) EXPECT_EQ(assets().font(f).name, f);
+}
+
+// Every name the game's code asks the registry for by a literal: a missing
+// one would throw the first time that code runs.
+TEST(Registry, EveryNameTheCodeAsksForIsRegistered) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(__FILE__).parent_path().parent_path().parent_path();
+    ASSERT_TRUE(fs::exists(root / "core" / "rooms.cpp")) << root;
+    const std::regex image(R"re(image\("([^"]+)"\))re"), font(R"re(font\("([^"]+)"\))re"),
+        sound(R"re(play_sound\("([^"]+)")re"), voice(R"re("(voice_[a-z]+)")re");
+    std::set<std::string> images, fonts, sounds;
+    for (const char* dir : {"boss", "commands", "core", "hazards", "heart", "screens", "turns"}) {
+        if (!fs::exists(root / dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string src = text.str();
+            auto collect = [&](const std::regex& re, std::set<std::string>& into) {
+                for (std::sregex_iterator it(src.begin(), src.end(), re), end; it != end; ++it) into.insert((*it)[1]);
+            };
+            collect(image, images);
+            collect(font, fonts);
+            collect(sound, sounds);
+            collect(voice, sounds);
+        }
+    }
+    EXPECT_FALSE(images.empty());
+    for (const auto& n : images) EXPECT_NE(assets().find_image(n), nullptr) << "image " << n;
+    for (const auto& n : sounds) EXPECT_NE(assets().find_sound(n), nullptr) << "sound " << n;
+    for (const auto& n : fonts) EXPECT_NO_THROW(assets().font(n)) << "font " << n;
 }
 
 }  // namespace
