@@ -16,30 +16,31 @@ namespace vl {
 
 namespace {
 
-constexpr double kBones = -111;
+constexpr double kDepth = -111;
 constexpr double kBack = -222;  // the sweeping walls, under the other hazards
 constexpr int kNoWarning = 1;
 
 // The four walls that close in from the four sides and stop 10 pixels
 // inside the box.
 void close_in(Game& g, double hold) {
-    //               x    y    w  len  rot  colour        to x  to y rise  hold step back depth
-    spawn_bone_wall(g, 320, 180, 1, 1, 180, colors::white, 320, 220, 10, hold, 4, 6, kBones, kNoWarning);
-    spawn_bone_wall(g, 320, 440, 1, 1, 0, colors::white, 320, 420, 10, hold, 4, 6, kBones, kNoWarning);
-    spawn_bone_wall(g, 180, 320, 1, 1, 270, colors::white, 220, 320, 10, hold, 4, 6, kBones, kNoWarning);
-    spawn_bone_wall(g, 440, 320, 1, 1, 90, colors::white, 420, 320, 10, hold, 4, 6, kBones, kNoWarning);
+    //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
+    spawn_bone_wall(g, 320, 180, 1, 1,   180, colors::white, 320,  220,  10,   hold, 4,    6,    kDepth, kNoWarning);
+    spawn_bone_wall(g, 320, 440, 1, 1,   0,   colors::white, 320,  420,  10,   hold, 4,    6,    kDepth, kNoWarning);
+    spawn_bone_wall(g, 180, 320, 1, 1,   270, colors::white, 220,  320,  10,   hold, 4,    6,    kDepth, kNoWarning);
+    spawn_bone_wall(g, 440, 320, 1, 1,   90,  colors::white, 420,  320,  10,   hold, 4,    6,    kDepth, kNoWarning);
 }
 
 // Bones that poke into the box for a moment: from the left and right, or
 // from above and below.
 void poke_sides(Game& g, double shrink) {
-    //            x    y   w  alpha rot colour       depth   shrink target mode
-    spawn_bone1(g, 215, 320, 1, 1, 90, colors::white, kBones, shrink, 3.3, 2);
-    spawn_bone1(g, 425, 320, 1, 1, 90, colors::white, kBones, shrink, 3.3, 2);
+    //             x    y    w  alpha  rot  colour         depth   shrink  target  mode
+    spawn_bone1(g, 215, 320, 1, 1,     90,  colors::white, kDepth, shrink, 3.3,    2);
+    spawn_bone1(g, 425, 320, 1, 1,     90,  colors::white, kDepth, shrink, 3.3,    2);
 }
 void poke_ends(Game& g, double shrink) {
-    spawn_bone1(g, 320, 215, 1, 1, 0, colors::white, kBones, shrink, 3.3, 2);
-    spawn_bone1(g, 320, 425, 1, 1, 0, colors::white, kBones, shrink, 3.3, 2);
+    //             x    y    w  alpha  rot  colour         depth   shrink  target  mode
+    spawn_bone1(g, 320, 215, 1, 1,     0,   colors::white, kDepth, shrink, 3.3,    2);
+    spawn_bone1(g, 320, 425, 1, 1,     0,   colors::white, kDepth, shrink, 3.3,    2);
 }
 
 // A blaster from a random point of the top edge that aims at the heart from
@@ -47,6 +48,7 @@ void poke_ends(Game& g, double shrink) {
 void aimed_blaster(Game& g) {
     const double from_x = g.rng.real(0, 640);
     const double to_x = g.rng.real(100, 540);
+    //             x       y  w    len  to_x  to_y
     spawn_gb111(g, from_x, 0, 0.6, 0.6, to_x, 100);
 }
 
@@ -86,9 +88,9 @@ void huihe0(Game& g, Battle& b) {
 
         // Two walls sweep in from opposite corners.
         t.at(20, [&] {
-            //               x    y    w  len  rot  colour        to x  to y rise hold step back depth
-            spawn_bone_wall(g, 170, 170, 1, 1.5, 225, colors::white, 250, 250, 10, 200, 8, 5, kBack, kNoWarning);
-            spawn_bone_wall(g, 470, 470, 1, 1.5, 45, colors::white, 290, 290, 10, 200, 8, 5, kBack, kNoWarning);
+            //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth  no_warn
+            spawn_bone_wall(g, 170, 170, 1, 1.5, 225, colors::white, 250,  250,  10,   200,  8,    5,    kBack, kNoWarning);
+            spawn_bone_wall(g, 470, 470, 1, 1.5, 45,  colors::white, 290,  290,  10,   200,  8,    5,    kBack, kNoWarning);
         });
 
         // Nine diagonal bones down and to the left, taking the outer and the
@@ -99,22 +101,28 @@ void huihe0(Game& g, Battle& b) {
             t.at(kDiagonals[i], [&] {
                 const double from_x = i % 2 == 0 ? 470 : 340;
                 const Rgb colour = i == 8 ? colors::white : white_orange_or_cyan(g);
-                //           x      y   len  w  alpha rot speed dir colour depth
-                spawn_bone(g, from_x, 230, 2, 1, 1, 45, 6, 225, colour, kBones);
+                //            x       y    len  w  alpha  rot  speed  dir  colour  depth
+                spawn_bone(g, from_x, 230, 2,   1, 1,     45,  6,     225, colour, kDepth);
             });
-        t.at(170, [&] { spawn_gb11(g, 640, 0, 0.8, 0.8, 0, 420, 220, 135); });
+        // A blaster from the top right corner fires along the box's diagonal.
+        t.at(170, [&] {
+            //            x    y  w    len  rot  to_x  to_y  to_rot
+            spawn_gb11(g, 640, 0, 0.8, 0.8, 0,   420,  220,  135);
+        });
 
         t.at(210, [&] {
             // The first runs out of rise frames at (350, 280) and holds there.
-            spawn_bone_wall(g, 430, 200, 1, 1.8, 135, colors::white, 250, 280, 10, 10, 8, 8, kBack, kNoWarning);
-            spawn_bone_wall(g, 170, 520, 1, 1.5, 315, colors::white, 250, 440, 20, 10, 4, 8, kBack, kNoWarning);
+            //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth  no_warn
+            spawn_bone_wall(g, 430, 200, 1, 1.8, 135, colors::white, 250,  280,  10,   10,   8,    8,    kBack, kNoWarning);
+            spawn_bone_wall(g, 170, 520, 1, 1.5, 315, colors::white, 250,  440,  20,   10,   4,    8,    kBack, kNoWarning);
         });
 
         // A spinning cross whose target the growth steps never meet: it grows
         // until its 300th frame and fills the box, then shrinks.
         t.at(260, [&] {
-            spawn_bone1(g, 320, 320, 1, 1, 0, colors::white, kBones, 300, 3.5, 1);
-            spawn_bone1(g, 320, 320, 1, 1, 90, colors::white, kBones, 300, 3.5, 1);
+            //             x    y    w  alpha  rot  colour         depth   shrink  target  mode
+            spawn_bone1(g, 320, 320, 1, 1,     0,   colors::white, kDepth, 300,    3.5,    1);
+            spawn_bone1(g, 320, 320, 1, 1,     90,  colors::white, kDepth, 300,    3.5,    1);
         });
 
         t.at({350, 440, 530, 610, 655}, [&] { aimed_blaster(g); });
@@ -124,8 +132,9 @@ void huihe0(Game& g, Battle& b) {
 
         t.at(860, [&] {
             close_in(g, 20);
-            spawn_bone1(g, 320, 320, 1, 1, 135, colors::white, kBones, 40, 5, 2);
-            spawn_bone1(g, 320, 320, 1, 1, 45, colors::white, kBones, 40, 5, 2);
+            //             x    y    w  alpha  rot  colour         depth   shrink  target  mode
+            spawn_bone1(g, 320, 320, 1, 1,     135, colors::white, kDepth, 40,     5,      2);
+            spawn_bone1(g, 320, 320, 1, 1,     45,  colors::white, kDepth, 40,     5,      2);
             poke_sides(g, 40);
             poke_ends(g, 40);
         });

@@ -18,24 +18,26 @@ constexpr int kWarning = 0, kNoWarning = 1;
 
 // One bone from each side edge of the box, crossing it at 5 pixels a frame.
 void from_both_sides(Game& g, double y, double length, Rgb colour) {
-    //           x    y  len    w  alpha rot speed dir colour depth
-    spawn_bone(g, 240, y, length, 1, 1, 0, 5, 0, colour, kDepth);
-    spawn_bone(g, 390, y, length, 1, 1, 0, 5, 180, colour, kDepth);
+    //            x    y  len     w  alpha  rot  speed  dir  colour  depth
+    spawn_bone(g, 240, y, length, 1, 1,     0,   5,     0,   colour, kDepth);
+    spawn_bone(g, 390, y, length, 1, 1,     0,   5,     180, colour, kDepth);
 }
 
 // Six bones along the top edge, lengths 1 to 3.5, the longest furthest
 // behind, moving at 4 toward `direction` from `front_x`.
 void staircase(Game& g, double front_x, double direction) {
     const double behind = direction == 0 ? -10 : 10;
-    for (int i = 0; i < 6; ++i)
-        spawn_bone(g, front_x + behind * i, 260, 1 + 0.5 * i, 1, 1, 0, 4, direction, colors::white, kDepth);
+    for (int i = 0; i < 6; ++i) {
+        //            x                     y    len          w  alpha  rot  speed  dir        colour         depth
+        spawn_bone(g, front_x + behind * i, 260, 1 + 0.5 * i, 1, 1,     0,   4,     direction, colors::white, kDepth);
+    }
 }
 
 // A blaster of scale 0.6 that drops from the top edge to y 100 and fires
 // straight down at its x.
 void beam_down(Game& g, double x) {
-    //            x  y  w    len rot to x to y to rot
-    spawn_gb11(g, x, 0, 0.6, 0.6, 0, x, 100, 0);
+    //            x  y  w    len  rot  to_x  to_y  to_rot
+    spawn_gb11(g, x, 0, 0.6, 0.6, 0,   x,    100,  0);
 }
 void beam_pair(Game& g, double left, double right) {
     beam_down(g, left);
@@ -60,8 +62,8 @@ void huihe1(Game& g, Battle& b) {
     // after its spawn.
     t.at(30, [&] {
         slam(g, Slam::Down);
-        //               x    y    w  len rot  colour        to x to y rise hold step back depth
-        spawn_bone_wall(g, 320, 100, 1, 2, 180, colors::white, 320, 240, 24, 500, 10, 8, kDepth, kWarning);
+        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
+        spawn_bone_wall(g, 320, 100, 1, 2,   180, colors::white, 320,  240,  24,   500,  10,   8,    kDepth, kWarning);
     });
     t.every(50, 50, 500, [&] {
         from_both_sides(g, 360, 0.5, colors::orange);
@@ -76,25 +78,36 @@ void huihe1(Game& g, Battle& b) {
         free_heart(g);
         ring_at_heart(g);
         // Its rise never ends inside the room: it leaves below y 700 first.
-        spawn_bone_wall(g, 320, 100, 1, 1, 0, colors::orange, 320, 1000, 900, 0, 8, 0, kDepth, kNoWarning);
+        //                 x    y    w  len  rot  colour          to_x  to_y  rise  hold  step  back  depth   no_warn
+        spawn_bone_wall(g, 320, 100, 1, 1,   0,   colors::orange, 320,  1000, 900,  0,    8,    0,    kDepth, kNoWarning);
     });
 
     t.at(570, [&] { slam(g, Slam::Up); });
     t.at(600, [&] {
-        spawn_bone_wall(g, 320, 100, 1, 1, 170, colors::white, 320, 230, 23, 5, 10, 8, kDepth, kNoWarning);
-        spawn_bone_wall(g, 320, 100, 1, 1, 190, colors::white, 320, 230, 23, 5, 10, 8, kDepth, kNoWarning);
+        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
+        spawn_bone_wall(g, 320, 100, 1, 1,   170, colors::white, 320,  230,  23,   5,    10,   8,    kDepth, kNoWarning);
+        spawn_bone_wall(g, 320, 100, 1, 1,   190, colors::white, 320,  230,  23,   5,    10,   8,    kDepth, kNoWarning);
     });
     t.at(650, [&] { staircase(g, 240, 0); });
 
     t.at(680, [&] { free_heart(g); });
-    t.at(690, [&] { spawn_bone(g, 240, 260, 4.5, 1, 1, 0, 4, 0, colors::white, kDepth); });
-    t.at(710, [&] { spawn_bone(g, 400, 380, 4.5, 1, 1, 0, 4, 180, colors::white, kDepth); });
+    // A long bone along the top from the left, then one along the bottom
+    // from the right.
+    t.at(690, [&] {
+        //            x    y    len  w  alpha  rot  speed  dir  colour         depth
+        spawn_bone(g, 240, 260, 4.5, 1, 1,     0,   4,     0,   colors::white, kDepth);
+    });
+    t.at(710, [&] {
+        //            x    y    len  w  alpha  rot  speed  dir  colour         depth
+        spawn_bone(g, 400, 380, 4.5, 1, 1,     0,   4,     180, colors::white, kDepth);
+    });
 
     t.at(760, [&] { slam(g, Slam::Down); });
     // Slides along the floor for 35 frames (it rests at (445, 403)), then
     // withdraws upward.
     t.at(775, [&] {
-        spawn_bone_wall(g, 200, 410, 1, 1, 180, colors::white, 440, 400, 35, 10, 7, 5, kDepth, kNoWarning);
+        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
+        spawn_bone_wall(g, 200, 410, 1, 1,   180, colors::white, 440,  400,  35,   10,   7,    5,    kDepth, kNoWarning);
     });
 
     t.at(790, [&] { slam(g, Slam::Up); });
@@ -105,8 +118,8 @@ void huihe1(Game& g, Battle& b) {
     t.every(5, 810, 895, [&] {
         const int n = (t.clock() - 810) / 5;
         const Rgb colour = t.clock() == 895 ? colors::orange : colors::white;
-        //            x           y   w  alpha rot colour depth  shrink target mode
-        spawn_bone1(g, 380 - 10 * n, 400, 1, 1, 0, colour, kDepth, 100, 10, 3);
+        //             x             y    w  alpha  rot  colour  depth   shrink  target  mode
+        spawn_bone1(g, 380 - 10 * n, 400, 1, 1,     0,   colour, kDepth, 100,    10,     3);
     });
     t.during(850, 895, [&] { gl.f_w += 2; });
 

@@ -17,8 +17,8 @@ constexpr int kNoWarning = 1;
 // Blasters from the top right corner that turn to 225 and fire along the
 // diagonal: one through the middle, or a pair on either side of it.
 void corner_blaster(Game& g, double to_x, double to_y) {
-    //             x  y  w  len rot to x  to y  to rot
-    spawn_gb11(g, 640, 0, 1, 1, 0, to_x, to_y, 225);
+    //            x    y  w  len  rot  to_x  to_y  to_rot
+    spawn_gb11(g, 640, 0, 1, 1,   0,   to_x, to_y, 225);
 }
 void one_blaster(Game& g) { corner_blaster(g, 420, 420); }
 void blaster_pair(Game& g) {
@@ -28,17 +28,17 @@ void blaster_pair(Game& g) {
 
 // A bone of length 5 across the box, down and to the left, orange or cyan.
 void diagonal_bone(Game& g) {
-    //           x    y  len w alpha rot speed dir colour             depth
-    spawn_bone(g, 420, 220, 5, 1, 1, 45, 6, 225, orange_or_cyan(g), kDepth);
+    //            x    y    len  w  alpha  rot  speed  dir  colour             depth
+    spawn_bone(g, 420, 220, 5,   1, 1,     45,  6,     225, orange_or_cyan(g), kDepth);
 }
 
 // Four walls of scale 0.8 that close in on the box from all sides at once.
 void close_in(Game& g) {
-    //               x    y    w   len rot colour        to x  to y rise hold step back depth
-    spawn_bone_wall(g, 460, 320, 0.8, 0.8, 90, colors::white, 380, 320, 10, 10, 8, 10, kDepth, kNoWarning);
-    spawn_bone_wall(g, 180, 320, 0.8, 0.8, 270, colors::white, 260, 320, 10, 10, 8, 10, kDepth, kNoWarning);
-    spawn_bone_wall(g, 320, 190, 0.8, 1, 180, colors::white, 320, 270, 10, 10, 8, 10, kDepth, kNoWarning);
-    spawn_bone_wall(g, 280, 470, 0.8, 0.8, 0, colors::white, 320, 390, 10, 10, 8, 10, kDepth, kNoWarning);
+    //                 x    y    w    len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
+    spawn_bone_wall(g, 460, 320, 0.8, 0.8, 90,  colors::white, 380,  320,  10,   10,   8,    10,   kDepth, kNoWarning);
+    spawn_bone_wall(g, 180, 320, 0.8, 0.8, 270, colors::white, 260,  320,  10,   10,   8,    10,   kDepth, kNoWarning);
+    spawn_bone_wall(g, 320, 190, 0.8, 1,   180, colors::white, 320,  270,  10,   10,   8,    10,   kDepth, kNoWarning);
+    spawn_bone_wall(g, 280, 470, 0.8, 0.8, 0,   colors::white, 320,  390,  10,   10,   8,    10,   kDepth, kNoWarning);
 }
 
 }  // namespace
@@ -62,7 +62,8 @@ void huihe2(Game& g, Battle& b) {
 
     // Rests in the upper left of the box for 1200 frames.
     t.at(50, [&] {
-        spawn_bone_wall(g, 120, 120, 1, 1, 225, colors::white, 280, 280, 18, 1200, 10, 8, kDepth, kNoWarning);
+        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
+        spawn_bone_wall(g, 120, 120, 1, 1,   225, colors::white, 280,  280,  18,   1200, 10,   8,    kDepth, kNoWarning);
     });
 
     // A diagonal bone every 30 frames from 90 to 1060, but 410 comes 20 after
@@ -72,7 +73,10 @@ void huihe2(Game& g, Battle& b) {
     t.every(30, 550, 1060, [&] { diagonal_bone(g); });
 
     // A horizontal beam just above the floor, then down onto it.
-    t.at(1240, [&] { spawn_gb11(g, 640, 480, 0.9, 0.9, 0, 420, 380, 90); });
+    t.at(1240, [&] {
+        //            x    y    w    len  rot  to_x  to_y  to_rot
+        spawn_gb11(g, 640, 480, 0.9, 0.9, 0,   420,  380,  90);
+    });
     t.at(1250, [&] {
         slam(g, Slam::Down);
         ring_at_heart(g);

@@ -19,16 +19,16 @@ constexpr int kWarning = 0;
 // A pair of blasters from the bottom corners that turn to 180 below the box
 // and fire up through it at x 150 and 490.
 void corner_pair(Game& g) {
-    //             x  y   w  len rot to x to y to rot
-    spawn_gb11(g, 0, 480, 1, 1, 0, 150, 430, 180);
-    spawn_gb11(g, 640, 480, 1, 1, 0, 490, 430, 180);
+    //            x    y    w  len  rot  to_x  to_y  to_rot
+    spawn_gb11(g, 0,   480, 1, 1,   0,   150,  430,  180);
+    spawn_gb11(g, 640, 480, 1, 1,   0,   490,  430,  180);
 }
 
 // A spear from a random height of a side edge.
 void spear(Game& g, double from_x, double to_x, double charge_bonus) {
     const double from_y = g.rng.real(0, 320);
-    //         x       y       to x  to y bonus         depth
-    spawn_jt(g, from_x, from_y, to_x, 320, charge_bonus, kSpears);
+    //          x       y       to_x  to_y  bonus         depth
+    spawn_jt(g, from_x, from_y, to_x, 320,  charge_bonus, kSpears);
 }
 
 }  // namespace
@@ -47,22 +47,23 @@ void huihe3(Game& g, Battle& b) {
 
     t.at(50, [&] { slam(g, Slam::Right); });
     t.at(60, [&] {
-        //               x    y    w  len rot  colour        to x to y rise hold step back depth
-        spawn_bone_wall(g, 170, 320, 1, 1, 270, colors::white, 270, 320, 20, 10, 5, 5, kDepth, kWarning);
-        spawn_bone_wall(g, 480, 320, 1, 1, 90, colors::white, 400, 320, 20, 10, 4, 5, kDepth, kWarning);
+        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
+        spawn_bone_wall(g, 170, 320, 1, 1,   270, colors::white, 270,  320,  20,   10,   5,    5,    kDepth, kWarning);
+        spawn_bone_wall(g, 480, 320, 1, 1,   90,  colors::white, 400,  320,  20,   10,   4,    5,    kDepth, kWarning);
     });
     t.at(90, [&] { slam(g, Slam::Down); });
     t.at(110, [&] {
         corner_pair(g);
-        spawn_bone_wall(g, 320, 500, 1, 1, 0, colors::white, 320, 400, 25, 10, 4, 5, kDepth, kWarning);
+        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
+        spawn_bone_wall(g, 320, 500, 1, 1,   0,   colors::white, 320,  400,  25,   10,   4,    5,    kDepth, kWarning);
     });
     t.at(150, [&] { g.global.f_w = 400; });
 
     t.every(30, 150, 900, [&] {
         corner_pair(g);
-        //           x   y   len w alpha rot speed dir colour        depth
-        spawn_bone(g, 30, 260, 5, 1, 1, 0, 4, 0, colors::white, kDepth);
-        spawn_bone(g, 610, 390, 1, 1, 1, 0, 3, 180, colors::white, kDepth);
+        //            x    y    len  w  alpha  rot  speed  dir  colour         depth
+        spawn_bone(g, 30,  260, 5,   1, 1,     0,   4,     0,   colors::white, kDepth);
+        spawn_bone(g, 610, 390, 1,   1, 1,     0,   3,     180, colors::white, kDepth);
     });
     // Spears every 60 frames, from the left and the right in turn.
     t.every(120, 180, 900, [&] { spear(g, 0, 140, 7); });
