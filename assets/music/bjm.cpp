@@ -19,7 +19,7 @@ using music::Score;
 
 // How long the last chord rings after the last bar.
 constexpr double kTailSeconds = 3.0;
-// The instruments' sum peaks near 1.27 at its busiest; this keeps the
+// The instruments' sum peaks near 1.4 at its busiest; this keeps the
 // voice's samples within [-1, 1] with room to spare.
 constexpr double kLevel = 0.6;
 
