@@ -103,8 +103,12 @@ void Raster::thick_line(double x0, double y0, double x1, double y1, double r, Rg
 
 void Raster::fill_polygon(std::initializer_list<std::pair<double, double>> points, Rgba c) {
     const std::vector<std::pair<double, double>> p(points);
-    for (int j = 0; j < h_; ++j)
-        for (int i = 0; i < w_; ++i) {
+    double minx = w_, miny = h_, maxx = 0, maxy = 0;
+    for (auto [x, y] : p) minx = std::min(minx, x), miny = std::min(miny, y), maxx = std::max(maxx, x), maxy = std::max(maxy, y);
+    const int i0 = std::max(0, static_cast<int>(minx) - 1), i1 = std::min(w_, static_cast<int>(maxx) + 2);
+    const int j0 = std::max(0, static_cast<int>(miny) - 1), j1 = std::min(h_, static_cast<int>(maxy) + 2);
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
             const double px = i + 0.5, py = j + 0.5;
             bool in = false;
             for (std::size_t a = 0, b = p.size() - 1; a < p.size(); b = a++) {
