@@ -48,17 +48,20 @@ struct Texels {
 };
 
 // Narrows [lo, hi] (pixel centres) to where v0 + (cx - c0) * k lies in
-// [a, b], with a pixel to spare on each side: the exact per-pixel test runs
-// afterwards, so the bound only has to be generous.
+// [a, b], with a little to spare on each side: the exact per-pixel test runs
+// afterwards, so the bound only has to be generous. Rounding in the linear
+// form is some 1e-12 of a pixel; a slope too small to divide by narrows
+// nothing along the row.
 void narrow(double v0, double c0, double k, double a, double b, double& lo, double& hi) {
-    if (std::fabs(k) < 1e-12) {
-        if (v0 < a - 1 || v0 > b + 1) hi = lo - 1;
+    constexpr double kSpare = 1.0 / 64;
+    if (std::fabs(k) < 1e-9) {
+        if (v0 < a - kSpare || v0 > b + kSpare) hi = lo - 1;
         return;
     }
     double t1 = c0 + (a - v0) / k, t2 = c0 + (b - v0) / k;
     if (t1 > t2) std::swap(t1, t2);
-    lo = std::max(lo, t1 - 1);
-    hi = std::min(hi, t2 + 1);
+    lo = std::max(lo, t1 - kSpare);
+    hi = std::min(hi, t2 + kSpare);
 }
 
 // Draws placed texels. `shade` turns a texel into the source written.
@@ -147,7 +150,28 @@ template <Blend M>
 inline void fill_span(Picture& dst, int y, int x0, int x1, const Source& s, const Pen& pen) {
     if (y < 0 || y >= H) return;
     x0 = std::max(x0, 0), x1 = std::min(x1, W - 1);
-    for (int x = x0; x <= x1; ++x) raster::put<M>(pixel(dst, x, y), s.r, s.g, s.b, s.a, pen);
+    if (x1 < x0) return;
+    const unsigned writes = pen.writes;
+    const bool alpha_test = pen.alpha_test;
+    std::uint8_t* const d = pixel(dst, x0, y);
+    const int n = x1 - x0 + 1;
+    // Where the result does not depend on the destination (blending off, or
+    // an opaque source), the written channels are simply stored: the box's
+    // whole-frame mask fill takes this path.
+    if (M == Blend::Replace || (M == Blend::Normal && s.a == 255)) {
+        if (M == Blend::Replace && alpha_test && s.a == 0) return;
+        const std::uint8_t v[4] = {static_cast<std::uint8_t>(s.r), static_cast<std::uint8_t>(s.g),
+                                   static_cast<std::uint8_t>(s.b), static_cast<std::uint8_t>(s.a)};
+        if (writes == 0xF) {
+            for (int i = 0; i < n; ++i) std::memcpy(d + i * 4, v, 4);
+            return;
+        }
+        for (int ch = 0; ch < 4; ++ch)
+            if (writes & (1u << ch))
+                for (int i = 0; i < n; ++i) d[i * 4 + ch] = v[ch];
+        return;
+    }
+    for (int i = 0; i < n; ++i) raster::put<M>(d + i * 4, s.r, s.g, s.b, s.a, writes, alpha_test);
 }
 
 // Rounded rectangle geometry in whole pixels: the rows [y0, y1] and, for
