@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/battle.h"
 
 namespace vl::test {
@@ -16,6 +18,9 @@ namespace vl::test {
 struct LateTurn : BattleSession {
     explicit LateTurn(int huihe, std::uint64_t seed = 1) : BattleSession(seed, WorldConfig{.debug = true}) {
         to_enemy_turn(huihe);
+        // The box as the player turn before leaves it.
+        kuang().width = 575;
+        kuang().height = 128;
         for (int guard = 0; gl().text_next < lines(huihe) && guard < 500; ++guard) {
             if (game.count<TextTalk>() > 0) dismiss_line();
             else frame();
@@ -37,11 +42,11 @@ struct LateTurn : BattleSession {
     }
 
     // Runs frames through attack clock `last` (or the turn's end), calling
-    // f(clock) after each.
+    // f(clock) after each; an ASSERT that fails in f stops the run.
     template <class F>
     void run_through(int last, F&& f) {
         const int huihe = gl().huihe;
-        while (gl().huihe == huihe && battle().timer < last) f(step());
+        while (gl().huihe == huihe && battle().timer < last && !::testing::Test::HasFatalFailure()) f(step());
     }
     void run_through(int last) {
         run_through(last, [](int) {});
