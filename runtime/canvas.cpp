@@ -232,7 +232,7 @@ raster::Pen Canvas::pen() const {
     p.blend = !blend_ ? Blend::Replace : (masked_ ? Blend::Masked : Blend::Normal);
     p.alpha_test = alpha_test_;
     // The screen is what the window shows: it stays opaque.
-    const bool alpha = write_a_ && target_ != &screen_;
+    const bool alpha = write_a_ && !on_screen_;
     p.writes = (write_r_ ? 1u : 0u) | (write_g_ ? 2u : 0u) | (write_b_ ? 4u : 0u) | (alpha ? 8u : 0u);
     return p;
 }
@@ -248,14 +248,14 @@ void clear_opaque_black(Picture& p) {
 
 void Canvas::begin_frame() {
     clear_opaque_black(room_);
-    target_ = &room_;
+    on_screen_ = false;
     reset_state();
 }
 
 void Canvas::show_view(const View& v) {
     auto& out = screen_.rgba;
     clear_opaque_black(screen_);
-    target_ = &screen_;
+    on_screen_ = true;
     reset_state();
 
     const bool finite = std::isfinite(v.cam_x) && std::isfinite(v.cam_y) && std::isfinite(v.cam_w) &&
@@ -343,12 +343,12 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);
     const bool untinted = tr == 255 && tg == 255 && tb == 255;
     if (untinted && a8 == 255) {
-        draw_texels(*target_, columns_, p, t, pl, [](const std::uint8_t* s) { return Source{s[0], s[1], s[2], s[3]}; });
+        draw_texels(target(), columns_, p, t, pl, [](const std::uint8_t* s) { return Source{s[0], s[1], s[2], s[3]}; });
     } else if (untinted) {
-        draw_texels(*target_, columns_, p, t, pl,
+        draw_texels(target(), columns_, p, t, pl,
                     [=](const std::uint8_t* s) { return Source{s[0], s[1], s[2], div255(s[3] * a8)}; });
     } else {
-        draw_texels(*target_, columns_, p, t, pl, [=](const std::uint8_t* s) {
+        draw_texels(target(), columns_, p, t, pl, [=](const std::uint8_t* s) {
             return Source{div255(s[0] * tr), div255(s[1] * tg), div255(s[2] * tb), div255(s[3] * a8)};
         });
     }
@@ -365,7 +365,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
     // Far beyond the picture the text cannot show; the clamp keeps the pen
     // arithmetic in range.
     const int ox = to_int(first_pixel(x), -1000000, 1000000), oy = to_int(first_pixel(y), -1000000, 1000000);
-    Picture& dst = *target_;
+    Picture& dst = target();
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         long long pen_x = 0, line_y = 0;
@@ -440,7 +440,7 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
             double a, b;
             rr.span(y, a, b);
             if (b < a) continue;
-            fill_span<M>(*target_, y, to_int(a, -1, W), to_int(b, -1, W), s, p);
+            fill_span<M>(target(), y, to_int(a, -1, W), to_int(b, -1, W), s, p);
         }
     });
 }
@@ -468,11 +468,11 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             const double il = std::max({ua, da, a + 1}), ir = std::min({ub, db, b - 1});
             const int l = to_int(a, -1, W), r = to_int(b, -1, W);
             if (ir < il) {
-                fill_span<M>(*target_, y, l, r, s, p);
+                fill_span<M>(target(), y, l, r, s, p);
                 continue;
             }
-            fill_span<M>(*target_, y, l, to_int(il, -1, W) - 1, s, p);
-            fill_span<M>(*target_, y, to_int(ir, -1, W) + 1, r, s, p);
+            fill_span<M>(target(), y, l, to_int(il, -1, W) - 1, s, p);
+            fill_span<M>(target(), y, to_int(ir, -1, W) + 1, r, s, p);
         }
     });
 }
@@ -518,7 +518,7 @@ void Canvas::draw_line_shaded(double x1, double y1, double x2, double y2, double
                 const double across = (cx - x1) * uy - (cy - y1) * ux;
                 if (!(along >= 0 && along < len && across >= -half && across < half)) continue;
                 const double t = along / len;
-                raster::put<M>(pixel(*target_, px, py), mix(r1, r2, t), mix(g1, g2, t), mix(b1, b2, t), a8, p);
+                raster::put<M>(pixel(target(), px, py), mix(r1, r2, t), mix(g1, g2, t), mix(b1, b2, t), a8, p);
             }
         }
     });
@@ -534,7 +534,7 @@ void Canvas::surface_release(std::uint64_t owner) { surfaces_.erase(owner); }
 
 void Canvas::surface_copy_frame(std::uint64_t owner) {
     auto it = surfaces_.find(owner);
-    if (it != surfaces_.end()) it->second.rgba = target_->rgba;
+    if (it != surfaces_.end()) it->second.rgba = target().rgba;
 }
 
 void Canvas::surface_draw_row(std::uint64_t owner, int row, double x, double y) {
@@ -545,7 +545,7 @@ void Canvas::surface_draw_row(std::uint64_t owner, int row, double x, double y) 
     if (!pl.set(x, y, 0, row, 1, 1, 0)) return;
     // The picture itself as the texels, its one row as the region.
     const Texels t{it->second.rgba.data(), W, H, 0, row, W, row + 1};
-    draw_texels(*target_, columns_, p, t, pl, [](const std::uint8_t* s) { return Source{s[0], s[1], s[2], s[3]}; });
+    draw_texels(target(), columns_, p, t, pl, [](const std::uint8_t* s) { return Source{s[0], s[1], s[2], s[3]}; });
 }
 
 void Canvas::lose_surfaces() { surfaces_.clear(); }

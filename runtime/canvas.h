@@ -126,7 +126,10 @@ public:
 
 private:
     Picture room_, screen_;
-    Picture* target_ = &room_;
+    // Which picture draw calls go to. A flag, not a pointer, so a copied
+    // canvas draws into its own pictures.
+    bool on_screen_ = false;
+    Picture& target() { return on_screen_ ? screen_ : room_; }
     bool blend_ = true, masked_ = false, alpha_test_ = false;
     bool write_r_ = true, write_g_ = true, write_b_ = true, write_a_ = true;
     std::map<std::uint64_t, Picture> surfaces_;

@@ -198,5 +198,19 @@ TEST(Blend, DrawStateStartsEachFrameAtItsDefaults) {
     EXPECT_EQ(at(c->screen(), 0, 0), (Px{255, 0, 0, 255}));
 }
 
+TEST(Canvas, CopyDrawsIntoItsOwnPictures) {
+    auto a = std::make_unique<Canvas>();
+    a->begin_frame();
+    auto b = std::make_unique<Canvas>(*a);
+    b->fill_rect(0, 0, 0, 0, colors::red);
+    a.reset();  // the copy never drew into, or through, the original
+    EXPECT_EQ(at(b->room_frame(), 0, 0), (Px{255, 0, 0, 255}));
+    b->show_view(View{});
+    Canvas c = *b;
+    c.fill_rect(1, 0, 1, 0, colors::yellow);
+    EXPECT_EQ(at(c.screen(), 1, 0), (Px{255, 255, 0, 255}));
+    EXPECT_EQ(at(b->screen(), 1, 0), (Px{0, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace vl::test
