@@ -107,11 +107,11 @@ void add_commands(Assets& assets) {
     for (int x = bx + 4; x < bx + bw - 2; ++x) bubble.set(x, bh + 1, rgb(0, 0, 0, 140));
     assets.add(make_image("t_k", {bubble}, 14, 0));
 
-    // The status labels: bold letters, 9 pixels tall, beside the bar.
+    // The status labels: the status bar's face in bold, beside the bar.
     for (const char* label : {"HP", "KR"}) {
-        Raster r(24, 9);
-        write_text(r, label, 0, 1, 1, white);
-        write_text(r, label, 1, 1, 1, white);
+        Raster r(18, 10);
+        write_text(r, label, 0, 0, 1, white, true);
+        write_text(r, label, 1, 0, 1, white, true);
         const std::string name = label[0] == 'H' ? "hp" : "kr";
         assets.add(make_image(name, {r}, 0, 0));
     }

@@ -237,8 +237,8 @@ Raster upscale(const Raster& r, int k) {
     return out;
 }
 
-int write_text(Raster& r, std::string_view text, int x, int y, int k, Rgba c) {
-    const auto glyphs = parse_face(small_face());
+int write_text(Raster& r, std::string_view text, int x, int y, int k, Rgba c, bool medium) {
+    const auto glyphs = parse_face(medium ? medium_face() : small_face());
     const int x0 = x;
     for (char32_t ch : to_u32(text)) {
         auto it = glyphs.find(ch);

@@ -87,9 +87,9 @@ namespace vl::art {
 
 // Every pixel becomes k x k pixels.
 Raster upscale(const Raster& r, int k);
-// Writes a text in the small face with its top-left at (x, y), every face
-// pixel k x k; returns the width written.
-int write_text(Raster& r, std::string_view text, int x, int y, int k, Rgba c);
+// Writes a text in the small face (or the medium one) with its top-left at
+// (x, y), every face pixel k x k; returns the width written.
+int write_text(Raster& r, std::string_view text, int x, int y, int k, Rgba c, bool medium = false);
 int text_width(std::string_view text, int k);
 
 }  // namespace vl::art

@@ -134,18 +134,18 @@ void add_screens(Assets& assets) {
     }
     assets.add(make_image("die_back", {upscale(back, 2)}, 320, 240));
 
-    // Background: curtains of light at the sides and a glow rising from the
-    // floor, white so that its tint colours them, clear where the fight is.
+    // Background: curtains of light at the sides, white so that its tint
+    // colours them, clear over the fight and the command bar. Two crisp
+    // levels of alpha, in an ordered dither.
     Raster bj(320, 240);
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x) {
             const double side = std::fabs(x + 0.5 - 160) / 160;  // 0 middle, 1 edge
-            double a = 0;
-            if (side > 0.55 && (x / 3) % 4 != 0) a = (side - 0.55) / 0.45 * (0.5 + 0.5 * hash01(x / 3, 0));
-            if (y > 170) a = std::fmax(a, (y - 170) / 70.0 * 0.55);
-            // Ordered dither keeps it to a few crisp levels.
+            if (side <= 0.6 || (x / 3) % 4 == 0) continue;
+            double a = (side - 0.6) / 0.4 * (0.55 + 0.45 * hash01(x / 3, 0));
+            a *= std::fmin(1.0, (236 - y) / 40.0);  // fading out above the buttons
             const double threshold = ((x % 2) * 2 + (y % 2) * 3) % 4 / 4.0;
-            if (a > threshold) bj.set(x, y, rgb(255, 255, 255, a > 0.6 ? 200 : 120));
+            if (a > threshold) bj.set(x, y, rgb(255, 255, 255, a > 0.6 ? 150 : 90));
         }
     assets.add(make_image("bj", {upscale(bj, 2)}, 320, 240));
 
