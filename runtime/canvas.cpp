@@ -485,8 +485,9 @@ void Canvas::draw_line_shaded(double x1, double y1, double x2, double y2, double
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
         !std::isfinite(width) || !(width > 0))
         return;
-    const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
-    if (!(len > 0)) return;
+    // sqrt, unlike hypot, is correctly rounded everywhere.
+    const double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0) || !std::isfinite(len)) return;
     const double ux = dx / len, uy = dy / len, half = width / 2;
     // Along = (p - a) . u in [0, len);  across = (p - a) x u in [-half, half).
     double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;

@@ -5,6 +5,12 @@
 
 #include <cmath>
 
+// The same bytes on every machine also need every a * b + c rounded twice, as
+// written: GCC in ISO mode never fuses them, Clang does unless told not to.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#endif
+
 namespace vl {
 
 // cos and sin of an angle in degrees, the same on every machine: whole
