@@ -228,8 +228,12 @@ Raster body_frame(const Pose& p) {
     r.fill_ellipse(43, 21, 3.4, 3, coat_dark);
     r.fill_ellipse(20.5, 20.5, 2.4, 2, coat_light);
     r.fill_ellipse(42.5, 20.5, 2.4, 2, coat);
-    arm(r, 21, 21, p.lex, p.ley, p.lhx, p.lhy);
-    arm(r, 43, 21, p.rex, p.rey, p.rhx, p.rhy);
+    // The arms on their own layer, outlined, so they read against the coat.
+    Raster arms(64, 56);
+    arm(arms, 21, 21, p.lex, p.ley, p.lhx, p.lhy);
+    arm(arms, 43, 21, p.rex, p.rey, p.rhx, p.rhy);
+    arms.outline(ink);
+    r.paste(arms, 0, 0);
     r.outline(ink);
     return r;
 }
