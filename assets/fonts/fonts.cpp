@@ -71,7 +71,8 @@ void add_fonts(Assets& assets) {
     assets.add(make_font("item", -1, small, 2, 1, 12, 1));
     assets.add(make_font("name", -1, medium, 1, 1, 14, 1));
     assets.add(make_font("choose", -1, small, 3, 1, 12, 1));
-    assets.add(make_font("die", -1, small, 7, 1, 12, 1));
+    // The game-over title: the medium face six times over.
+    assets.add(make_font("die", -1, medium, 6, 1, 14, 1));
 }
 
 }  // namespace vl::art
