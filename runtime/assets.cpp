@@ -8,11 +8,14 @@ namespace vl {
 
 const Frame& Image::frame_at(double index) const {
     if (frames.empty()) throw std::logic_error("image '" + name + "' has no frames");
-    long long n = static_cast<long long>(frames.size());
-    long long i = static_cast<long long>(std::floor(index));
-    i %= n;
-    if (i < 0) i += n;
-    return frames[static_cast<std::size_t>(i)];
+    // Wrap in floating point first, so a huge or non-numeric index never
+    // reaches an integer conversion it does not fit.
+    const double n = static_cast<double>(frames.size());
+    double w = std::isfinite(index) ? std::fmod(std::floor(index), n) : 0.0;
+    if (w < 0) w += n;
+    std::size_t i = static_cast<std::size_t>(w);
+    if (i >= frames.size()) i = 0;
+    return frames[i];
 }
 
 const Glyph& Font::glyph(char32_t c) const {
