@@ -28,6 +28,7 @@ void Input::touch_down(int i, double x, double y) {
     auto& t = touches_[static_cast<std::size_t>(i)];
     if (!t.down) t.pressed = true;
     t.down = true;
+    t.up_pending = false;
     t.x = x;
     t.y = y;
 }
@@ -42,13 +43,24 @@ void Input::touch_move(int i, double x, double y) {
 void Input::touch_up(int i) {
     if (i < 0 || i >= kTouchPoints) return;
     auto& t = touches_[static_cast<std::size_t>(i)];
+    // A quick tap that goes down and up between two frames still counts as a
+    // touch for the frame it went down in.
+    if (t.pressed) {
+        t.up_pending = true;
+        return;
+    }
     t.down = false;
-    t.pressed = false;
 }
 
 void Input::begin_frame() {
     for (auto& s : keys_) s.pressed = s.released = false;
-    for (auto& t : touches_) t.pressed = false;
+    for (auto& t : touches_) {
+        t.pressed = false;
+        if (t.up_pending) {
+            t.up_pending = false;
+            t.down = false;
+        }
+    }
 }
 
 }  // namespace vl

@@ -22,6 +22,7 @@ struct Touch {
     bool down = false;
     bool pressed = false;  // went down in this frame
     double x = 0, y = 0;   // screen coordinates, 640 x 480
+    bool up_pending = false;  // lifted in the frame it went down: up from the next frame
     bool operator==(const Touch&) const = default;
 };
 
