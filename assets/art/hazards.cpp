@@ -11,8 +11,8 @@ namespace vl::art {
 
 namespace {
 
-constexpr Rgba kBoneWhite = rgb(255, 255, 255);
-constexpr Rgba kBoneShade = rgb(200, 200, 206);
+constexpr Rgba kBoneWhite = pal::white;
+constexpr Rgba kBoneShade = pal::bone_shade;
 
 // A bone standing upright, w wide and h tall, knobs at both ends.
 Raster bone_raster(int w, int h) {
