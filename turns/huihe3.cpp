@@ -41,7 +41,7 @@ void huihe3(Game& g, Battle& b) {
     t.at(10, [&] {
         set_box(g, 140, 140);
         place_heart(g, 320, 320);
-        g.global.soul = 1;
+        free_heart(g);
     });
     t.at(20, [&] { show_heart(g); });
 
