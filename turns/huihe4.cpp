@@ -41,7 +41,7 @@ void huihe4(Game& g, Battle& b) {
     const Timeline t{b.timer};
     Vass* vass = g.find<Vass>();
 
-    // The corridor.
+    // The corridor in a tall box, the boss stepped aside.
     t.at(10, [&] {
         place_heart(g, 320);
         g.global.soul = 1;
@@ -52,7 +52,7 @@ void huihe4(Game& g, Battle& b) {
         set_box(g, 150, 300);
         show_heart(g);
     });
-    // The boss steps aside, 15 pixels a frame, until it stands at 140.
+    // 15 pixels a frame while it stands right of 150: 12 frames, to 140.
     t.during(10, 169, [&] {
         if (vass && vass->x_2 > 150) {
             vass->x_1 -= 15;
@@ -77,8 +77,10 @@ void huihe4(Game& g, Battle& b) {
         g.view.angle = 180;
         g.play_sound("shua", 100);
     });
+    // The volleys run on through the red phase; at 1080 one comes twice over.
     t.at({170, 330, 510}, [&] { spear_volley(g); });
     t.every(30, 600, 1200, [&] { spear_volley(g); });
+    t.at(1080, [&] { spear_volley(g); });
     t.every(30, 180, 570, [&] { spawn_bone(g, 500, 380, 1, 1, 1, 0, 3, 180, colors::white, -111); });
 
     // Red again: bones grown around the box, long bones at the heart's height.
@@ -86,7 +88,6 @@ void huihe4(Game& g, Battle& b) {
         free_heart(g);
         ring_at_heart(g);
     });
-    t.at(1080, [&] { spear_volley(g); });
     t.at(750, [&] {
         grow_at(g, 320, 420, 0, 3.2);
         grow_at(g, 320, 220, 0, 3.2);

@@ -43,8 +43,7 @@ void wave(Game& g) {
 // A flip beat: the shake, the sound and the black cut with its own, the heart
 // slammed onto the floor of the box, and the view turned to `angle`.
 void flip(Game& g, double angle) {
-    const Soul* soul = g.find<Soul>();
-    g.create<SoulBlue>(soul ? soul->x : 320, soul ? soul->y : 320, soul ? soul->depth : -20);
+    if (const Soul* soul = g.find<Soul>()) g.create<SoulBlue>(soul->x, soul->y, soul->depth);
     g.play_sound("shua", 100);
     g.global.s_head = 3;
     g.create<Black>(320, 320, kDepthOnTop);
