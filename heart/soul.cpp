@@ -206,8 +206,23 @@ void Soul::gravity_step(Game& g, int mode) {
 void Soul::end_step(Game& g) {
     if (g.global.battle != 1) return;
     const Edges e = target_edges(g.global);
+    const double fx = x, fy = y;
     x = clamp(x, e.l + 7, e.r - 7);
     y = clamp(y, e.t + 7, e.b - 7);
+
+    // Landing: when the clamp stops a gravity heart at the side it falls
+    // toward, its speed into that side ends too. Otherwise a resting heart
+    // would keep gaining 0.4 a frame, and the contact phase, which sees it
+    // before this clamp, would find it ever further outside the box: floor
+    // bones drawn right over it would miss. It still sinks by its gravity on
+    // every frame before the clamp, so for the hazards it keeps counting as
+    // moving.
+    const int mode = g.global.soul;
+    if (mode < 2 || mode > 5 || speed == 0) return;
+    const double hs = lengthdir_x(speed, direction), vs = lengthdir_y(speed, direction);
+    const bool landed = (mode == 2 && fy > y && vs > 0) || (mode == 3 && fy < y && vs < 0) ||
+                        (mode == 4 && fx < x && hs < 0) || (mode == 5 && fx > x && hs > 0);
+    if (landed) speed = 0;
 }
 
 void Soul::draw(const Game& g, Canvas& cv) const {

@@ -249,6 +249,9 @@ TEST(GravityHeart, SlamGravityDiffersByMode) {
     for (const Case& c : {Case{2, 3, 0.9}, Case{3, 1, 0.4}, Case{5, 2, 0.9}}) {
         HeartSession s(c.mode);
         s.settle();
+        // Lift it off its floor so that no landing ends the impulse in this frame.
+        s.soul().x = 320;
+        s.soul().y = 320;
         s.gl().s_head = c.gesture;
         s.frame();
         EXPECT_EQ(s.soul().gravity, c.gravity) << c.mode;
