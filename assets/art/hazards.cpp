@@ -89,30 +89,33 @@ void add_hazards(Assets& assets) {
     // A bone of length 1 is 30 pixels long; its length is its vertical scale.
     assets.add(make_image("bone", {bone_raster(10, 30)}, 5, 15));
 
-    // The wall: a palisade of sixteen bones, 160 x 80, pointing up at rotation 0.
+    // The wall: a palisade of eighteen bones, 180 x 80, pointing up at rotation 0.
+    // It is wider than the 140-pixel box and nearly as wide as the 200-pixel
+    // one, so a wall rising through the floor leaves no corner to hide in.
     // Each bone is outlined in ink so the bones read apart when the wall turns.
-    Raster wall(160, 80);
-    Raster post(10, 80);
-    post.paste(bone_raster(8, 78), 1, 1);
+    constexpr int kPosts = 18, kWallW = kPosts * 10, kWallH = 80;
+    Raster wall(kWallW, kWallH);
+    Raster post(10, kWallH);
+    post.paste(bone_raster(8, kWallH - 2), 1, 1);
     post.outline(pal::ink);
-    for (int i = 0; i < 16; ++i) wall.paste(post, i * 10, 0);
-    assets.add(make_image("bone_wall", {wall}, 80, 40));
+    for (int i = 0; i < kPosts; ++i) wall.paste(post, i * 10, 0);
+    assets.add(make_image("bone_wall", {wall}, kWallW / 2, kWallH / 2));
 
     // The warning marker covers the wall's footprint: a bracketed frame with
     // hazard stripes, all one colour so the tint flashes it.
-    Raster warn(160, 80);
+    Raster warn(kWallW, kWallH);
     const Rgba w = rgb(255, 255, 255);
-    warn.outline_rect(0, 0, 160, 80, w);
-    warn.outline_rect(1, 1, 158, 78, w);
+    warn.outline_rect(0, 0, kWallW, kWallH, w);
+    warn.outline_rect(1, 1, kWallW - 2, kWallH - 2, w);
     for (int c = 0; c < 4; ++c) {
-        const int x = c % 2 ? 160 - 16 : 0, y = c / 2 ? 80 - 6 : 0;
+        const int x = c % 2 ? kWallW - 16 : 0, y = c / 2 ? kWallH - 6 : 0;
         warn.fill_rect(x, y, 16, 6, w);
-        warn.fill_rect(c % 2 ? 160 - 6 : 0, c / 2 ? 80 - 16 : 0, 6, 16, w);
+        warn.fill_rect(c % 2 ? kWallW - 6 : 0, c / 2 ? kWallH - 16 : 0, 6, 16, w);
     }
-    for (int y = 8; y < 72; ++y)
-        for (int x = 8; x < 152; ++x)
+    for (int y = 8; y < kWallH - 8; ++y)
+        for (int x = 8; x < kWallW - 8; ++x)
             if (((x + y) / 6) % 4 == 0) warn.set(x, y, w);
-    assets.add(make_image("Sprite24", {warn}, 80, 40));
+    assets.add(make_image("Sprite24", {warn}, kWallW / 2, kWallH / 2));
 
     // Blaster: a horned skull whose jaw drops open toward +y. Six frames; at
     // playback 0.25 speed 4 steps one frame per game frame (0, 1, 2, 3) and

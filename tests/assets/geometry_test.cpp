@@ -30,8 +30,8 @@ TEST(Geometry, HazardFootprintsCentredOnTheirOrigins) {
         const char* name;
         double width, height;  // opaque size, each within 2 pixels
     };
-    for (const Case& c : {Case{"soul", 16, 16}, Case{"bone", 10, 30}, Case{"bone_wall", 160, 80},
-                          Case{"Sprite24", 160, 80}}) {
+    for (const Case& c : {Case{"soul", 16, 16}, Case{"bone", 10, 30}, Case{"bone_wall", 180, 80},
+                          Case{"Sprite24", 180, 80}}) {
         SCOPED_TRACE(c.name);
         const Box b = placed(assets().image(c.name), 0, 0, 0);
         EXPECT_NEAR(b.right - b.left, c.width, 2);
