@@ -87,7 +87,10 @@ TEST(App, SameSeedAndInputGiveByteIdenticalTraces) {
     spit(dir.file("in.txt"), kScript);
     std::string traces[2];
     for (int i = 0; i < 2; ++i) {
-        const std::string trace = dir.file("t" + std::to_string(i) + ".jsonl");
+        std::string name = "t";  // built piecewise: g++ 12 at -O3 misreads "a" + b + "c" as overlapping
+        name += std::to_string(i);
+        name += ".jsonl";
+        const std::string trace = dir.file(name);
         Options o = options({"--headless", "--frames", "400", "--seed", "7"});
         o.input_path = dir.file("in.txt");
         o.trace_path = trace;
