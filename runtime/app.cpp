@@ -1,5 +1,6 @@
 // The frame loop. Each frame runs in this order:
-//   begin the frame; apply the script's and the display's input events;
+//   begin the frame; apply the script's and the display's input events (and
+//   record them);
 //   simulate (phases 1-5); draw (phase 6, headless runs too); present;
 //   screenshots; the trace line; sounds to the audio device; release the
 //   off-screen pictures of removed owners; message boxes; end the frame
@@ -7,6 +8,7 @@
 #include "runtime/app.h"
 
 #include <chrono>
+#include <string>
 
 #include "runtime/png.h"
 
@@ -28,6 +30,7 @@ App::App(const Options& options, const Assets& assets, std::uint64_t seed)
       seed_(seed),
       game_(std::make_unique<Game>(assets, seed, options.world_config())),
       canvas_(std::make_unique<Canvas>()) {
+    canvas_->set_reduce_flashing(options.reduce_flashing);
     trace_kinds_.all = options.trace_all_kinds;
     trace_kinds_.names = options.trace_kinds;
     game_->start();
@@ -41,11 +44,7 @@ std::variant<std::unique_ptr<App>, std::string> App::prepare(const Options& opti
         if (auto* e = std::get_if<ScriptError>(&loaded)) return e->message;
         script = std::move(std::get<InputScript>(loaded));
     }
-    std::uint64_t seed = options.seed.value_or(0);
-    if (!options.seed) {
-        seed = seed_from_clock();
-        out << "seed: " << seed << '\n';
-    }
+    const std::uint64_t seed = options.seed ? *options.seed : seed_from_clock();
     std::unique_ptr<App> app(new App(options, assets, seed));
     app->script_ = std::move(script);
     if (!options.trace_path.empty()) {
@@ -53,6 +52,21 @@ std::variant<std::unique_ptr<App>, std::string> App::prepare(const Options& opti
         if (!app->trace_) return options.trace_path + ": cannot write the trace";
         app->trace_ << trace_header(seed, options.fps) << '\n';
     }
+    if (!options.record_path.empty()) {
+        app->record_.open(options.record_path, std::ios::binary | std::ios::trunc);
+        if (!app->record_) return options.record_path + ": cannot write the recording";
+        // What else must match for the input to play the same game again.
+        std::string replay = "vorlumen --seed " + std::to_string(seed);
+        if (options.fps != 60) replay += " --fps " + std::to_string(options.fps);
+        if (options.platform == Platform::Android) replay += " --platform android";
+        if (options.debug) replay += " --debug";
+        app->record_ << "# " << version_text() << ": the input of a session, by frame\n"
+                     << "# replay: " << replay << " --input " << options.record_path << '\n';
+        app->record_.flush();
+        if (!app->record_) return options.record_path + ": cannot write the recording";
+    }
+    out << "seed: " << seed << '\n';
+    out.flush();
     return app;
 }
 
@@ -64,7 +78,7 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
     bool closed = false;
     while (!failed_) {
         if (pacer && game_->frame() > 0) pacer->wait();
-        if (!frame(display, audio, err)) {
+        if (!hold(display, audio, pacer) || !frame(display, audio, err)) {
             closed = true;
             break;
         }
@@ -74,6 +88,13 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
         trace_.flush();
         if (!trace_) {
             err << options_.trace_path << ": cannot write the trace\n";
+            return 2;
+        }
+    }
+    if (record_.is_open()) {
+        record_.flush();
+        if (!record_) {
+            err << options_.record_path << ": cannot write the recording\n";
             return 2;
         }
     }
@@ -90,11 +111,37 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
     return 0;
 }
 
+bool App::paused(const Display& display) const {
+    const WindowState w = display.state();
+    return w.minimised || (options_.focus_pause && !w.focused);
+}
+
+bool App::hold(Display& display, AudioDevice* audio, std::optional<FramePacer>& pacer) {
+    if (!paused(display)) return true;
+    // The player is away: the game stands still, the sound with it, and the
+    // frame schedule starts afresh on return instead of racing to catch up.
+    if (audio) audio->pause(true);
+    bool open = true;
+    while (open && paused(display)) open = display.wait();
+    if (audio) audio->pause(false);
+    if (pacer) pacer->start();
+    return open;
+}
+
 bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     Game& g = *game_;
     g.begin_frame();
-    if (script_) script_->apply_frame(g.input, g.frame());
-    if (!display.poll(g.input)) return false;
+    events_.clear();
+    if (script_) script_->each_on(g.frame(), [&](const ScriptEvent& e) { events_.push_back(e); });
+    if (!display.poll(events_)) return false;
+    for (ScriptEvent& e : events_) {
+        e.frame = g.frame();
+        apply(g.input, e);
+        // A recording replays exactly: the same events, in the same order, on
+        // the same frames, whether they came from a script or the window.
+        if (record_.is_open()) record_ << script_line(e) << '\n';
+    }
+    if (record_.is_open() && !events_.empty()) record_.flush();
 
     g.simulate();
     g.draw(*canvas_);

@@ -24,15 +24,18 @@ namespace vl {
 
 class App {
 public:
-    // Reads the input script, opens the trace and builds the game in its
-    // first room (as at launch), before any window opens. On failure returns
-    // the one-line error (the caller exits with code 2). A seed not given is
-    // drawn from the clock and printed on `out`.
+    // Reads the input script, opens the trace and the recording and builds
+    // the game in its first room (as at launch), before any window opens. On
+    // failure returns the one-line error (the caller exits with code 2). The
+    // seed, drawn from the clock when not given, is printed on `out` as
+    // `seed: N`, so that any run can be played again.
     static std::variant<std::unique_ptr<App>, std::string> prepare(const Options& options, const Assets& assets,
                                                                    std::ostream& out);
 
     // Runs frames until the game ends, the window closes or --frames is
     // reached. `audio` may be null (silent); `clock` null runs unpaced.
+    // While the window is minimised, or (unless --no-focus-pause) has lost
+    // focus, no frame runs and the sound is held.
     // Returns the exit code; a failure is one line on `err`.
     int run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& err);
 
@@ -45,6 +48,9 @@ private:
     App(const Options& options, const Assets& assets, std::uint64_t seed);
     // One frame through all its phases; false when the window was closed.
     bool frame(Display& display, AudioDevice* audio, std::ostream& err);
+    // Waits out a pause; false when the window was closed during it.
+    bool hold(Display& display, AudioDevice* audio, std::optional<FramePacer>& pacer);
+    bool paused(const Display& display) const;
 
     Options options_;
     std::uint64_t seed_;
@@ -53,6 +59,8 @@ private:
     std::optional<InputScript> script_;
     std::ofstream trace_;
     TraceKinds trace_kinds_;
+    std::ofstream record_;
+    std::vector<ScriptEvent> events_;  // this frame's input, as it is applied
     bool failed_ = false;
 };
 

@@ -261,8 +261,9 @@ void Canvas::show_view(const View& v) {
     const bool finite = std::isfinite(v.cam_x) && std::isfinite(v.cam_y) && std::isfinite(v.cam_w) &&
                         std::isfinite(v.cam_h) && std::isfinite(v.angle);
     if (!finite || v.cam_w == 0 || v.cam_h == 0) return;
-    const int port_x = to_int(round_half_away(std::isfinite(v.port_x) ? v.port_x : 0), -W, W);
-    const int port_y = to_int(round_half_away(std::isfinite(v.port_y) ? v.port_y : 0), -H, H);
+    const double shake = reduce_flashing_ ? 0.5 : 1.0;
+    const int port_x = to_int(round_half_away(std::isfinite(v.port_x) ? v.port_x * shake : 0), -W, W);
+    const int port_y = to_int(round_half_away(std::isfinite(v.port_y) ? v.port_y * shake : 0), -H, H);
     // A screen pixel's centre, relative to the port's centre, scaled to the
     // camera and turned back by the angle, gives the room point shown there:
     //   room = centre + R(-angle) * ((q - port centre) * camera / port)

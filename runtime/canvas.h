@@ -124,6 +124,14 @@ public:
     void surface_draw_row(std::uint64_t owner, int row, double x, double y);
     void lose_surfaces();  // what a lost drawing context does (tests use it)
 
+    // --- Comfort -----------------------------------------------------------
+    // A drawing option for players sensitive to flashing, never part of the
+    // game state: show_view halves the port's offset (the shakes), and the
+    // kinds that flash the screen read it to dim rather than blank. A frame
+    // does not reset it.
+    void set_reduce_flashing(bool on) { reduce_flashing_ = on; }
+    bool reduce_flashing() const { return reduce_flashing_; }
+
 private:
     Picture room_, screen_;
     // Which picture draw calls go to. A flag, not a pointer, so a copied
@@ -134,6 +142,7 @@ private:
     bool write_r_ = true, write_g_ = true, write_b_ = true, write_a_ = true;
     std::map<std::uint64_t, Picture> surfaces_;
     std::vector<int> columns_;  // scratch: the texel column under each target column
+    bool reduce_flashing_ = false;
     void reset_state();
     raster::Pen pen() const;
 };

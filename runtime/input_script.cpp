@@ -1,5 +1,5 @@
-// Input-script parsing: one event a line, every mistake reported with its
-// file and line.
+// Input scripts: parsing one event a line, every mistake reported with its
+// file and line; and writing events back as lines.
 #include "runtime/input_script.h"
 
 #include <algorithm>
@@ -22,6 +22,36 @@ void apply(Input& input, const ScriptEvent& e) {
             input.touch_up(e.touch);
             break;
     }
+}
+
+namespace {
+
+std::string shortest(double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, end) : "0";
+}
+
+}  // namespace
+
+std::string script_line(const ScriptEvent& e) {
+    std::string line = std::to_string(e.frame) + ' ';
+    switch (e.type) {
+        case ScriptEvent::Type::KeyDown:
+        case ScriptEvent::Type::KeyUp:
+            line += kKeyNames[static_cast<std::size_t>(e.key)];
+            line += e.type == ScriptEvent::Type::KeyDown ? " down" : " up";
+            break;
+        case ScriptEvent::Type::TouchDown:
+        case ScriptEvent::Type::TouchMove:
+        case ScriptEvent::Type::TouchUp:
+            line += "touch " + std::to_string(e.touch) + ' ' + shortest(e.x) + ' ' + shortest(e.y);
+            line += e.type == ScriptEvent::Type::TouchDown ? " down"
+                    : e.type == ScriptEvent::Type::TouchMove ? " move"
+                                                             : " up";
+            break;
+    }
+    return line;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // Scripted input: key and touch events at fixed frames, read from a text file
-// and fed to the world exactly as the window's events are.
+// and fed to the world exactly as the window's events are; and written back
+// as such a file, line by line, when a played session is recorded.
 //
 //   # comment                      blank lines and text after '#' are ignored
 //   FRAME KEY down|up|tap          KEY one of Z X G Left Right Up Down;
@@ -32,6 +33,11 @@ struct ScriptEvent {
 
 // Applies one event to the input state.
 void apply(Input& input, const ScriptEvent& e);
+
+// The event as one script line, without its newline, that parse() reads back
+// to the very same event (touch coordinates in the shortest form that reads
+// back exactly). What --record writes.
+std::string script_line(const ScriptEvent& e);
 
 struct ScriptError {
     std::string message;  // "FILE:LINE: what is wrong"

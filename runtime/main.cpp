@@ -35,7 +35,7 @@ int play(const vl::Options& options, const vl::Assets& assets) {
     }
 
     std::string error;
-    auto window = vl::open_sdl_window(options.platform, error);
+    auto window = vl::open_sdl_window(options, assets, error);
     if (!window) {
         std::cerr << "vorlumen: " << error << '\n';
         SDL_Quit();
@@ -43,7 +43,8 @@ int play(const vl::Options& options, const vl::Assets& assets) {
     }
     int code = 0;
     {
-        auto audio = vl::AudioDevice::open(assets);  // null: no audio device, the game runs silent
+        // Null when muted or when there is no audio device: the game runs silent.
+        auto audio = vl::AudioDevice::open(assets, {options.music_volume, options.sound_volume, options.mute});
         vl::SteadyClock clock;
         code = app.run(*window, audio.get(), &clock, std::cerr);
     }

@@ -117,6 +117,16 @@ void Mixer::apply(const std::vector<SoundEvent>& events) {
     }
 }
 
+float volume_gain(int volume) {
+    const float v = static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f;
+    return v * v;
+}
+
+void Mixer::set_volumes(const Volumes& volumes) {
+    impl_->group_gain[kMusic] = volumes.mute ? 0.0f : volume_gain(volumes.music);
+    impl_->group_gain[kEffects] = volumes.mute ? 0.0f : volume_gain(volumes.sound);
+}
+
 void Mixer::render(float* out, std::size_t n) {
     std::fill(out, out + n, 0.0f);
     for (int g = 0; g < kGroups; ++g)

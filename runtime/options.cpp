@@ -98,6 +98,24 @@ struct Parser {
 
         if (name == "--headless") return flag() && (opt.headless = true);
         if (name == "--debug") return flag() && (opt.debug = true);
+        if (name == "--fullscreen") return flag() && (opt.fullscreen = true);
+        if (name == "--mute") return flag() && (opt.mute = true);
+        if (name == "--no-focus-pause") {
+            if (!flag()) return false;
+            opt.focus_pause = false;
+            return true;
+        }
+        if (name == "--reduce-flashing") return flag() && (opt.reduce_flashing = true);
+        if (name == "--scale") {
+            if (!once(name) || !value(name, inline_value, v) || !count(name, v, 1, 16, n)) return false;
+            opt.scale = static_cast<int>(n);
+            return true;
+        }
+        if (name == "--music-volume" || name == "--sound-volume") {
+            if (!once(name) || !value(name, inline_value, v) || !count(name, v, 0, 100, n)) return false;
+            (name == "--music-volume" ? opt.music_volume : opt.sound_volume) = static_cast<int>(n);
+            return true;
+        }
         if (name == "--help" || name == "-h") return flag() && set_action(Options::Action::Help, name);
         if (name == "--version") return flag() && set_action(Options::Action::Version, name);
         if (name == "--list-assets") return flag() && set_action(Options::Action::ListAssets, name);
@@ -123,11 +141,12 @@ struct Parser {
             else return fail("--platform: '" + std::string(v) + "' is not one of desktop, android");
             return true;
         }
-        if (name == "--input" || name == "--trace" || name == "--contact-sheet") {
+        if (name == "--input" || name == "--trace" || name == "--contact-sheet" || name == "--record") {
             if (!once(name) || !value(name, inline_value, v)) return false;
             if (v.empty()) return fail(std::string(name) + " needs a file name");
             if (name == "--input") opt.input_path = v;
             else if (name == "--trace") opt.trace_path = v;
+            else if (name == "--record") opt.record_path = v;
             else {
                 opt.contact_sheet_path = v;
                 return set_action(Options::Action::ContactSheet, name);
@@ -173,6 +192,9 @@ struct Parser {
         if (!opt.trace_kinds.empty() || opt.trace_all_kinds) {
             if (opt.trace_path.empty()) return fail("--trace-kinds needs --trace FILE");
         }
+        // Reading and writing one file at once would replay what is being overwritten.
+        if (!opt.record_path.empty() && opt.record_path == opt.input_path)
+            return fail("--record: '" + opt.record_path + "' is also the --input script");
         if (opt.frames) {
             for (const auto& s : opt.screenshots)
                 if (s.frame > *opt.frames)
@@ -211,6 +233,15 @@ std::string usage_text() {
            "                        Up Down) and 'FRAME touch N X Y down|move|up' (N 0 to 3); '#' starts a comment\n"
            "  --seed N              the random seed (otherwise drawn from the clock and printed)\n"
            "  --debug               the runtime's debug flag\n"
+           "  --fullscreen          start in fullscreen (F4 or Alt+Enter toggles it)\n"
+           "  --scale N             window size as N times 640 x 480, 1 to 16 (default: the largest that fits)\n"
+           "  --music-volume N      music volume, 0 to 100 (default 100)\n"
+           "  --sound-volume N      sound effects volume, 0 to 100 (default 100)\n"
+           "  --mute                no sound at all\n"
+           "  --no-focus-pause      keep playing while the window is in the background\n"
+           "  --reduce-flashing     dim the black cuts, soften the background, halve the shakes\n"
+           "  --record FILE         write the session's input as an input script (replay it with --input FILE\n"
+           "                        and the same --seed)\n"
            "  --fps N               frames per second, 1 to 1000 (default 60)\n"
            "  --platform P          desktop or android (android shows the touch controls; the mouse's left\n"
            "                        button acts as touch point 0)\n"
@@ -221,7 +252,9 @@ std::string usage_text() {
            "  --contact-sheet FILE  write every image with all its frames on one PNG and exit\n"
            "  --help, --version\n"
            "\n"
-           "Keys: Z confirm, X cancel, arrows move; F4 or Alt+Enter toggles fullscreen.\n";
+           "Keys: Z or Enter confirm, X or Shift cancel, arrows move; a controller's south button confirms, its\n"
+           "east button cancels, the d-pad and left stick move. F4 or Alt+Enter toggles fullscreen; hold Esc for\n"
+           "a second to quit.\n";
 }
 
 }  // namespace vl

@@ -33,6 +33,17 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     std::string contact_sheet_path;
 
+    // Player comfort: the window, the sound, the pause and the recording.
+    // None of them changes the game's rules, timing or trace.
+    bool fullscreen = false;                  // start in borderless fullscreen
+    std::optional<int> scale;                 // window size in picture multiples; else the largest that fits
+    int music_volume = 100;                   // 0 to 100
+    int sound_volume = 100;                   // 0 to 100
+    bool mute = false;                        // no sound at all (no audio device is opened)
+    bool focus_pause = true;                  // frames stop while the window is not focused
+    std::string record_path;                  // write the session's input as an input script
+    bool reduce_flashing = false;             // dim the cuts, soften the background, halve the shakes
+
     // What the program does instead of playing.
     enum class Action { Play, Help, Version, ListAssets, ContactSheet };
     Action action = Action::Play;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "runtime/assets.h"
+
 namespace vl {
 
 std::int64_t SteadyClock::now() {
@@ -34,6 +36,33 @@ Letterbox Letterbox::fit(int area_w, int area_h) {
     b.x = (area_w - b.w) / 2;
     b.y = (area_h - b.h) / 2;
     return b;
+}
+
+int fitting_scale(int usable_w, int usable_h) {
+    constexpr int kTitleBar = 48;
+    return std::max(1, std::min(usable_w / Picture::kWidth, (usable_h - kTitleBar) / Picture::kHeight));
+}
+
+std::vector<std::uint8_t> icon_pixels(const Assets& assets, int size) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size) * size * 4, 0);
+    const Image* heart = assets.find_image("soul");
+    if (!heart || heart->frames.empty() || size <= 0) return out;
+    const Frame& f = heart->frames[0];
+    const int scale = std::max(1, size / std::max(f.width, f.height));
+    const int ox = (size - f.width * scale) / 2, oy = (size - f.height * scale) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int fx = (x - ox) / scale, fy = (y - oy) / scale;
+            if (x < ox || y < oy || fx >= f.width || fy >= f.height) continue;
+            const std::uint8_t* src = &f.rgba[(static_cast<std::size_t>(fy) * f.width + fx) * 4];
+            std::uint8_t* dst = &out[(static_cast<std::size_t>(y) * size + x) * 4];
+            // The heart is drawn white and tinted red in the game; the icon is tinted the same.
+            dst[0] = src[0];
+            dst[1] = 0;
+            dst[2] = 0;
+            dst[3] = src[3];
+        }
+    return out;
 }
 
 void FramePacer::start() {

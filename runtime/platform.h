@@ -8,22 +8,38 @@
 #include <ostream>
 #include <string>
 
+#include <vector>
+
 #include "runtime/canvas.h"
 #include "runtime/input.h"
+#include "runtime/input_script.h"
 
 namespace vl {
+
+// Whether the window is where the player is.
+struct WindowState {
+    bool focused = true;     // it has the keyboard
+    bool minimised = false;  // nothing of it can be seen
+};
 
 class Display {
 public:
     virtual ~Display() = default;
-    // Applies the input that arrived since the last call. Returns false once
-    // the player has closed the window.
-    virtual bool poll(Input& input) = 0;
+    // Appends the game input that arrived since the last call, in order: keys
+    // and controller buttons as the game's keys, fingers as touch points (the
+    // events' frame is left to the caller). Returns false once the player has
+    // closed the window.
+    virtual bool poll(std::vector<ScriptEvent>& events) = 0;
     // Shows the finished picture with the game's caption and pointer image
     // (nullptr: the game has set none).
     virtual void present(const Picture& screen, const std::string& caption, const Image* pointer) = 0;
     // A modal message box: returns when the player has dismissed it.
     virtual void show_message(const std::string& caption, const std::string& text) = 0;
+    virtual WindowState state() const { return {}; }
+    // Sleeps until something happens to the window, keeping any input that
+    // arrives for the next poll (the last picture is shown again if the window
+    // needs it). Returns false once the player has closed the window.
+    virtual bool wait() { return true; }
 };
 
 // No window: no input but the script, nothing shown, and a message box is a
@@ -31,7 +47,7 @@ public:
 class HeadlessDisplay final : public Display {
 public:
     explicit HeadlessDisplay(std::ostream& out) : out_(out) {}
-    bool poll(Input&) override { return true; }
+    bool poll(std::vector<ScriptEvent>&) override { return true; }
     void present(const Picture&, const std::string&, const Image*) override {}
     void show_message(const std::string&, const std::string& text) override {
         out_ << "message: " << text << '\n';
@@ -55,6 +71,16 @@ struct Letterbox {
     int scale() const { return w / Picture::kWidth; }  // 0 when shrunk
     bool operator==(const Letterbox&) const = default;
 };
+
+// The window size, in picture multiples, that a new window gets on a display
+// whose usable area is w x h: the largest whole multiple that fits with room
+// for the window's title bar, at least 1. On a high-density display the
+// picture is then as large on the screen as it would be on an ordinary one.
+int fitting_scale(int usable_w, int usable_h);
+
+// The window's icon: the game's heart in its red, scaled by whole pixels to
+// size x size (a multiple of 16), straight RGBA rows.
+std::vector<std::uint8_t> icon_pixels(const Assets& assets, int size);
 
 // Monotonic time in nanoseconds.
 class Clock {

@@ -1,37 +1,58 @@
 // The SDL window. The picture goes to a streaming texture that SDL's
 // renderer copies into the letterbox with nearest-neighbour sampling; vsync
 // stays off, since the frame pacer, not the display's refresh rate, decides
-// when a frame is due.
+// when a frame is due. Keys are read by position and controllers through
+// SDL's game controller mappings; both go through the InputMap, so the game
+// sees them exactly as keys.
 #include "runtime/sdl/sdl_window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 
-#include "runtime/assets.h"
+#include "runtime/input_map.h"
 
 namespace vl {
 
 namespace {
 
-std::optional<Key> game_key(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_z: return Key::Z;
-        case SDLK_x: return Key::X;
-        case SDLK_g: return Key::G;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
+std::optional<Control> key_control(SDL_Scancode s) {
+    switch (s) {
+        case SDL_SCANCODE_Z: return Control::KeyZ;
+        case SDL_SCANCODE_X: return Control::KeyX;
+        case SDL_SCANCODE_G: return Control::KeyG;
+        case SDL_SCANCODE_LEFT: return Control::KeyLeft;
+        case SDL_SCANCODE_RIGHT: return Control::KeyRight;
+        case SDL_SCANCODE_UP: return Control::KeyUp;
+        case SDL_SCANCODE_DOWN: return Control::KeyDown;
+        case SDL_SCANCODE_RETURN: return Control::KeyEnter;
+        case SDL_SCANCODE_KP_ENTER: return Control::KeyPadEnter;
+        case SDL_SCANCODE_LSHIFT: return Control::KeyLeftShift;
+        case SDL_SCANCODE_RSHIFT: return Control::KeyRightShift;
+        case SDL_SCANCODE_ESCAPE: return Control::KeyEscape;
+        case SDL_SCANCODE_F4: return Control::KeyF4;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Control> pad_control(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return Control::PadSouth;
+        case SDL_CONTROLLER_BUTTON_B: return Control::PadEast;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Control::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Control::DpadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Control::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Control::DpadDown;
         default: return std::nullopt;
     }
 }
 
 class SdlWindow final : public Display {
 public:
-    explicit SdlWindow(Platform platform) : platform_(platform) {}
+    SdlWindow(const Options& options, const Assets& assets) : options_(options), assets_(assets) {}
 
     bool open(std::string& error) {
         // Touches must not also arrive as mouse clicks, nor the mouse as a
@@ -40,18 +61,34 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Buttons by position: A is the south button on every controller,
+        // whatever its label says.
+        SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+        // A game that keeps playing in the background keeps its controllers.
+        if (!options_.focus_pause) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
         video_ = true;
-        window_ = SDL_CreateWindow("Vorlumen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Picture::kWidth,
-                                   Picture::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // The controller database (SDL's own, and SDL_GAMECONTROLLERCONFIG or
+        // SDL_GAMECONTROLLERCONFIG_FILE from the environment) is loaded as the
+        // subsystem starts, before it looks at the pads already plugged in:
+        // each of them then arrives as a CONTROLLERDEVICEADDED event. Without
+        // the subsystem the game is still played with the keyboard.
+        controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+
+        const int scale = options_.scale ? *options_.scale : default_scale();
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow("Vorlumen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   Picture::kWidth * scale, Picture::kHeight * scale, flags);
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
         SDL_SetWindowMinimumSize(window_, Picture::kWidth / 2, Picture::kHeight / 2);
+        set_icon();
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
@@ -65,11 +102,16 @@ public:
             return false;
         }
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        // Until the first picture the window shows black.
+        std::vector<std::uint8_t> black(static_cast<std::size_t>(Picture::kWidth) * Picture::kHeight * 4, 0);
+        SDL_UpdateTexture(texture_, nullptr, black.data(), Picture::kWidth * 4);
         update_letterbox();
         return true;
     }
 
     ~SdlWindow() override {
+        for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+        if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (cursor_) SDL_FreeCursor(cursor_);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -77,35 +119,24 @@ public:
         if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool poll(Input& input) override {
+    bool poll(std::vector<ScriptEvent>& events) override {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT: closed_ = true; break;
-                case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_letterbox();
-                    break;
-                case SDL_KEYDOWN: key_down(ev.key, input); break;
-                case SDL_KEYUP:
-                    if (auto k = game_key(ev.key.keysym.sym)) input.release(*k);
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: finger(ev.tfinger, input); break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    if (platform_ == Platform::Android && ev.button.which != SDL_TOUCH_MOUSEID &&
-                        ev.button.button == SDL_BUTTON_LEFT)
-                        mouse_button(ev.button, input);
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (platform_ == Platform::Android && ev.motion.which != SDL_TOUCH_MOUSEID &&
-                        slots_[0] == kMouse)
-                        input.touch_move(0, to_screen_x(ev.motion.x), to_screen_y(ev.motion.y));
-                    break;
-                default: break;
-            }
+        while (SDL_PollEvent(&ev)) handle(ev);
+        if (map_.quit_held(SDL_GetTicks64())) closed_ = true;
+        events.insert(events.end(), pending_.begin(), pending_.end());
+        pending_.clear();
+        return !closed_;
+    }
+
+    WindowState state() const override { return {focused_, minimised_}; }
+
+    bool wait() override {
+        SDL_Event ev;
+        // Asleep until the window's next event; a timeout now and then keeps
+        // the loop honest should an event be missed.
+        if (SDL_WaitEventTimeout(&ev, 500)) {
+            handle(ev);
+            while (SDL_PollEvent(&ev)) handle(ev);
         }
         return !closed_;
     }
@@ -117,11 +148,7 @@ public:
         }
         update_cursor(pointer);
         SDL_UpdateTexture(texture_, nullptr, screen.rgba.data(), Picture::kWidth * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        const SDL_Rect dest{box_.x, box_.y, box_.w, box_.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-        SDL_RenderPresent(renderer_);
+        redraw();
     }
 
     void show_message(const std::string& caption, const std::string& text) override {
@@ -135,23 +162,144 @@ private:
     static constexpr SDL_FingerID kFree = -1;
     static constexpr SDL_FingerID kMouse = -2;
 
-    void key_down(const SDL_KeyboardEvent& k, Input& input) {
-        const SDL_Keycode sym = k.keysym.sym;
-        if (!k.repeat && (sym == SDLK_F4 || (sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT)))) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            update_letterbox();
+    void handle(const SDL_Event& ev) {
+        switch (ev.type) {
+            case SDL_QUIT: closed_ = true; break;
+            case SDL_WINDOWEVENT: window_event(ev.window); break;
+            case SDL_KEYDOWN:
+                if (auto c = key_control(ev.key.keysym.scancode)) {
+                    const bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+                    if (map_.key_down(*c, alt, ev.key.repeat != 0, SDL_GetTicks64(), pending_) ==
+                        InputMap::Action::ToggleFullscreen)
+                        toggle_fullscreen();
+                }
+                break;
+            case SDL_KEYUP:
+                if (auto c = key_control(ev.key.keysym.scancode)) map_.key_up(*c, pending_);
+                break;
+            case SDL_CONTROLLERDEVICEADDED: add_pad(ev.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: remove_pad(ev.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (auto c = pad_control(ev.cbutton.button)) {
+                    if (ev.type == SDL_CONTROLLERBUTTONDOWN) map_.pad_down(ev.cbutton.which, *c, pending_);
+                    else map_.pad_up(ev.cbutton.which, *c, pending_);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION: pad_axis(ev.caxis); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: finger(ev.tfinger); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (options_.platform == Platform::Android && ev.button.which != SDL_TOUCH_MOUSEID &&
+                    ev.button.button == SDL_BUTTON_LEFT)
+                    mouse_button(ev.button);
+                break;
+            case SDL_MOUSEMOTION:
+                if (options_.platform == Platform::Android && ev.motion.which != SDL_TOUCH_MOUSEID &&
+                    slots_[0] == kMouse)
+                    touch(ScriptEvent::Type::TouchMove, 0, ev.motion.x, ev.motion.y);
+                break;
+            default: break;
+        }
+    }
+
+    void window_event(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused_ = false;
+                // Keys let go in another window never come back here; with
+                // the game running on in the background its controllers keep
+                // talking to it, so only the keyboard is let go then.
+                if (options_.focus_pause) map_.release_all(pending_);
+                else map_.release_device(InputMap::kKeyboard, pending_);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                update_letterbox();
+                redraw();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED: redraw(); break;
+            default: break;
+        }
+    }
+
+    // The largest whole multiple of the picture that fits the display the
+    // window opens on; 1 when the display cannot tell.
+    static int default_scale() {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+        return fitting_scale(usable.w, usable.h);
+    }
+
+    void set_icon() {
+        constexpr int kSize = 64;
+        std::vector<std::uint8_t> pixels = icon_pixels(assets_, kSize);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+        if (!s) return;
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
+    }
+
+    void toggle_fullscreen() {
+        const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        update_letterbox();
+    }
+
+    void add_pad(int device_index) {
+        if (!controllers_) return;
+        SDL_GameController* pad = SDL_GameControllerOpen(device_index);
+        if (!pad) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (pads_.count(id)) {
+            SDL_GameControllerClose(pad);  // already open: SDL counts the second open
             return;
         }
-        if (auto key = game_key(sym)) input.press(*key);  // a held key's repeats are not presses
+        pads_[id] = pad;
+    }
+
+    void remove_pad(SDL_JoystickID id) {
+        map_.release_device(id, pending_);
+        sticks_.erase(id);
+        if (auto it = pads_.find(id); it != pads_.end()) {
+            SDL_GameControllerClose(it->second);
+            pads_.erase(it);
+        }
+    }
+
+    void pad_axis(const SDL_ControllerAxisEvent& a) {
+        if (a.axis != SDL_CONTROLLER_AXIS_LEFTX && a.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+        auto& stick = sticks_[a.which];
+        const double v = std::max(-1.0, a.value / 32767.0);
+        (a.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick[0] : stick[1]) = v;
+        map_.pad_stick(a.which, stick[0], stick[1], pending_);
+    }
+
+    void touch(ScriptEvent::Type type, int slot, double window_x, double window_y) {
+        ScriptEvent e;
+        e.type = type;
+        e.touch = slot;
+        e.x = to_screen_x(window_x);
+        e.y = to_screen_y(window_y);
+        pending_.push_back(e);
     }
 
     // Fingers take the lowest free touch point and keep it until lifted;
     // a fifth finger is ignored.
-    void finger(const SDL_TouchFingerEvent& f, Input& input) {
+    void finger(const SDL_TouchFingerEvent& f) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        const double sx = to_screen_x(f.x * w), sy = to_screen_y(f.y * h);
+        const double wx = f.x * w, wy = f.y * h;
         int slot = -1;
         for (int i = 0; i < kTouchPoints; ++i)
             if (slots_[i] == f.fingerId) slot = i;
@@ -160,26 +308,23 @@ private:
                 if (slots_[i] == kFree) slot = i;
             if (slot < 0) return;
             slots_[slot] = f.fingerId;
-            input.touch_down(slot, sx, sy);
+            touch(ScriptEvent::Type::TouchDown, slot, wx, wy);
         } else if (slot >= 0 && f.type == SDL_FINGERMOTION) {
-            input.touch_move(slot, sx, sy);
+            touch(ScriptEvent::Type::TouchMove, slot, wx, wy);
         } else if (slot >= 0 && f.type == SDL_FINGERUP) {
-            input.touch_move(slot, sx, sy);
-            input.touch_up(slot);
+            touch(ScriptEvent::Type::TouchUp, slot, wx, wy);
             slots_[slot] = kFree;
         }
     }
 
     // On the android platform the left mouse button is touch point 0, so the
     // touch controls can be tried (and driven by tools) on a desktop.
-    void mouse_button(const SDL_MouseButtonEvent& b, Input& input) {
-        const double sx = to_screen_x(b.x), sy = to_screen_y(b.y);
+    void mouse_button(const SDL_MouseButtonEvent& b) {
         if (b.type == SDL_MOUSEBUTTONDOWN && slots_[0] == kFree) {
             slots_[0] = kMouse;
-            input.touch_down(0, sx, sy);
+            touch(ScriptEvent::Type::TouchDown, 0, b.x, b.y);
         } else if (b.type == SDL_MOUSEBUTTONUP && slots_[0] == kMouse) {
-            input.touch_move(0, sx, sy);
-            input.touch_up(0);
+            touch(ScriptEvent::Type::TouchUp, 0, b.x, b.y);
             slots_[0] = kFree;
         }
     }
@@ -197,6 +342,16 @@ private:
         box_ = Letterbox::fit(dw, dh);
         density_x_ = ww > 0 ? static_cast<double>(dw) / ww : 1.0;
         density_y_ = wh > 0 ? static_cast<double>(dh) / wh : 1.0;
+    }
+
+    // The last picture, into the letterbox, black around it.
+    void redraw() {
+        if (!renderer_ || !texture_) return;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect dest{box_.x, box_.y, box_.w, box_.h};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+        SDL_RenderPresent(renderer_);
     }
 
     // The game's pointer image replaces the system pointer, drawn at the
@@ -241,8 +396,10 @@ private:
         cursor_ = c;
     }
 
-    Platform platform_;
+    const Options options_;
+    const Assets& assets_;
     bool video_ = false;
+    bool controllers_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -251,16 +408,23 @@ private:
     int cursor_scale_ = 0;
     Letterbox box_;
     double density_x_ = 1, density_y_ = 1;
-    bool fullscreen_ = false;
     bool closed_ = false;
+    // Assumed in view and focused until the window says otherwise, so a
+    // desktop that never reports focus still plays.
+    bool focused_ = true;
+    bool minimised_ = false;
     std::string caption_ = "\x01";  // never a real caption, so the first present sets it
     std::array<SDL_FingerID, kTouchPoints> slots_{kFree, kFree, kFree, kFree};
+    InputMap map_;
+    std::vector<ScriptEvent> pending_;  // input for the next poll
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::map<SDL_JoystickID, std::array<double, 2>> sticks_;  // left stick x, y
 };
 
 }  // namespace
 
-std::unique_ptr<Display> open_sdl_window(Platform platform, std::string& error) {
-    auto w = std::make_unique<SdlWindow>(platform);
+std::unique_ptr<Display> open_sdl_window(const Options& options, const Assets& assets, std::string& error) {
+    auto w = std::make_unique<SdlWindow>(options, assets);
     if (!w->open(error)) return nullptr;
     return w;
 }

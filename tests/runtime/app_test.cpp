@@ -131,7 +131,7 @@ TEST(App, TheGameEndingStopsTheRunAndAMessageIsPrintedAndTraced) {
     EXPECT_EQ(app->run(display, nullptr, nullptr, err), 0);
     EXPECT_EQ(app->game().frame(), 5u);
     EXPECT_TRUE(app->game().ended());
-    EXPECT_EQ(out.str(), "message: bye \"now\"\n");
+    EXPECT_EQ(out.str(), "seed: 1\nmessage: bye \"now\"\n");
     auto l = lines(slurp(o.trace_path));
     ASSERT_EQ(l.size(), 6u);
     EXPECT_NE(l[5].find(",\"message\":\"bye \\\"now\\\"\"}"), std::string::npos) << l[5];
@@ -232,9 +232,9 @@ class FakeDisplay final : public Display {
 public:
     int polls = 0, presents = 0, close_on = 0, press_on = 0;
     std::string caption;
-    bool poll(Input& input) override {
+    bool poll(std::vector<ScriptEvent>& events) override {
         ++polls;
-        if (polls == press_on) input.press(Key::X);
+        if (polls == press_on) events.push_back({0, ScriptEvent::Type::KeyDown, Key::X});
         return polls != close_on;
     }
     void present(const Picture&, const std::string& c, const Image*) override {
