@@ -41,7 +41,10 @@ void Bjbj::step(Game& g) {
 }
 
 void Bjbj::draw(const Game& g, Canvas& c) const {
-    c.draw_image(g.assets().image("bj"), 0, 320, 240, 1, 1, 0, col, alp);
+    // With flashing reduced the curtains swell to half their brightness, so
+    // each colour comes and goes more gently.
+    const double shown = c.reduce_flashing() ? alp * 0.5 : alp;
+    c.draw_image(g.assets().image("bj"), 0, 320, 240, 1, 1, 0, col, shown);
 }
 
 void Bjbj::fields(FieldVisitor& f) const {

@@ -27,6 +27,14 @@ void Black::step(Game& g) {
     if (huihe < 1) alpha -= 0.1;
 }
 
+void Black::draw(const Game&, Canvas& c) const {
+    // With flashing reduced the cut dims the screen rather than blanking it;
+    // what it hides is the same either way.
+    if (!image) return;
+    const double shown = c.reduce_flashing() ? alpha * 0.5 : alpha;
+    c.draw_image(*image, frame, x, y, xscale, yscale, rotation, colors::white, shown);
+}
+
 void Black::fields(FieldVisitor& v) const { v.field("ti", ti); }
 
 }  // namespace vl

@@ -14,6 +14,7 @@ public:
 
     void create(Game& g);
     void step(Game& g);
+    void draw(const Game& g, Canvas& c) const;
     void fields(FieldVisitor& v) const;
 };
 
