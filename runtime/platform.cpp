@@ -44,23 +44,19 @@ int fitting_scale(int usable_w, int usable_h) {
 }
 
 std::vector<std::uint8_t> icon_pixels(const Assets& assets, int size) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(size) * size * 4, 0);
-    const Image* heart = assets.find_image("soul");
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size > 0 ? size : 0) * (size > 0 ? size : 0) * 4, 0);
+    // The whole heart of the game-over screen: the player's heart in the red,
+    // highlight and shade it carries itself.
+    const Image* heart = assets.find_image("die");
     if (!heart || heart->frames.empty() || size <= 0) return out;
     const Frame& f = heart->frames[0];
     const int scale = std::max(1, size / std::max(f.width, f.height));
     const int ox = (size - f.width * scale) / 2, oy = (size - f.height * scale) / 2;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const int fx = (x - ox) / scale, fy = (y - oy) / scale;
-            if (x < ox || y < oy || fx >= f.width || fy >= f.height) continue;
-            const std::uint8_t* src = &f.rgba[(static_cast<std::size_t>(fy) * f.width + fx) * 4];
-            std::uint8_t* dst = &out[(static_cast<std::size_t>(y) * size + x) * 4];
-            // The heart is drawn white and tinted red in the game; the icon is tinted the same.
-            dst[0] = src[0];
-            dst[1] = 0;
-            dst[2] = 0;
-            dst[3] = src[3];
+    for (int y = std::max(0, oy); y < std::min(size, oy + f.height * scale); ++y)
+        for (int x = std::max(0, ox); x < std::min(size, ox + f.width * scale); ++x) {
+            const std::uint8_t* src =
+                &f.rgba[(static_cast<std::size_t>((y - oy) / scale) * f.width + (x - ox) / scale) * 4];
+            std::copy(src, src + 4, &out[(static_cast<std::size_t>(y) * size + x) * 4]);
         }
     return out;
 }

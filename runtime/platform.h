@@ -78,8 +78,9 @@ struct Letterbox {
 // picture is then as large on the screen as it would be on an ordinary one.
 int fitting_scale(int usable_w, int usable_h);
 
-// The window's icon: the game's heart in its red, scaled by whole pixels to
-// size x size (a multiple of 16), straight RGBA rows.
+// The window's and the desktop's icon: the game's heart, scaled by whole
+// pixels to size x size (best a multiple of 16) and centred, straight RGBA
+// rows.
 std::vector<std::uint8_t> icon_pixels(const Assets& assets, int size);
 
 // Monotonic time in nanoseconds.
