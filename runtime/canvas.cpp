@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/raster_span.h"
 #include "runtime/raster_transform.h"
 #include "runtime/text.h"
 
@@ -47,6 +48,13 @@ struct Texels {
     int x0, y0, x1, y1;  // region, right/bottom exclusive
 };
 
+// Whether v is a multiple of 2^-20 well inside 2^30: sums and differences of
+// such values with whole and half pixels are exact in doubles.
+inline bool on_fine_grid(double v) {
+    const double scaled = v * 1048576.0;
+    return std::fabs(v) < 1073741824.0 && scaled == std::floor(scaled);
+}
+
 // Narrows [lo, hi] (pixel centres) to where v0 + (cx - c0) * k lies in
 // [a, b], with a little to spare on each side: the exact per-pixel test runs
 // afterwards, so the bound only has to be generous. Rounding in the linear
@@ -64,10 +72,9 @@ void narrow(double v0, double c0, double k, double a, double b, double& lo, doub
     hi = std::min(hi, t2 + kSpare);
 }
 
-// Draws placed texels. `shade` turns a texel into the source written.
-template <class Shade>
+// Draws placed texels, each shaded (tint and alpha) before it is written.
 void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const Texels& t, const Placement& pl,
-                 Shade shade) {
+                 const raster::Shade& shade) {
     // Target rows and columns the region can reach.
     double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
     for (int corner = 0; corner < 4; ++corner) {
@@ -88,38 +95,80 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
     const std::uint8_t* const texels = t.rgba;
     const std::size_t tex_w = static_cast<std::size_t>(t.width);
     std::uint8_t* const out = dst.rgba.data();
+    const raster::Shade sh = shade;
+    const bool shaded = !sh.identity();
     raster::with_blend(pen.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         auto plot = [=](int px, int py, int ix, int iy) {
-            const Source src = shade(texels + (static_cast<std::size_t>(iy) * tex_w + static_cast<std::size_t>(ix)) * 4);
-            raster::put<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(px)) * 4, src.r, src.g,
-                           src.b, src.a, writes, alpha_test);
+            const std::uint8_t* s = texels + (static_cast<std::size_t>(iy) * tex_w + static_cast<std::size_t>(ix)) * 4;
+            int r = s[0], g = s[1], b = s[2], a = s[3];
+            if (shaded) sh.apply(s, r, g, b, a);
+            raster::put<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(px)) * 4, r, g, b, a,
+                           writes, alpha_test);
         };
         if (pl.s == 0) {
             // No rotation but quarter turns of 0 or 180: the texel column
             // depends only on the target column and the texel row only on
             // the target row, so both are looked up once. The values are
             // the same expression the per-pixel test evaluates.
-            columns.assign(static_cast<std::size_t>(cx1 - cx0 + 1), -1);
-            int first = cx1 + 1, last = cx0 - 1;
-            for (int px = cx0; px <= cx1; ++px) {
-                double lx, unused;
-                pl.local(px + 0.5, pl.y, lx, unused);
-                if (lx >= t.x0 && lx < t.x1) {
-                    columns[static_cast<std::size_t>(px - cx0)] = static_cast<int>(lx);
-                    first = std::min(first, px), last = std::max(last, px);
+            int first = cx1 + 1, last = cx0 - 1, valid = 0;
+            bool contiguous = true;
+            const bool stepped = pl.c == 1 && pl.ixs == 1 && on_fine_grid(pl.x) && on_fine_grid(pl.ox);
+            if (stepped) {
+                // Unturned at scale 1, on such positions every step of the
+                // expression is exact: the column under px is ox + 0.5 - x +
+                // px, so the covered columns step by one from where it
+                // reaches x0 and follow without being looked up.
+                const double a = pl.ox + 0.5 - pl.x;
+                first = to_int(std::ceil(t.x0 - a), cx0, cx1 + 1);
+                last = to_int(std::ceil(t.x1 - a) - 1, cx0 - 1, cx1);
+                if (first > last) return;
+                valid = last - first + 1;
+                columns.assign(1, static_cast<int>(a + first));
+            } else {
+                columns.assign(static_cast<std::size_t>(cx1 - cx0 + 1), -1);
+                for (int px = cx0; px <= cx1; ++px) {
+                    double lx, unused;
+                    pl.local(px + 0.5, pl.y, lx, unused);
+                    if (lx >= t.x0 && lx < t.x1) {
+                        const int ix = static_cast<int>(lx);
+                        if (valid > 0 && ix != columns[static_cast<std::size_t>(px - 1 - cx0)] + 1) contiguous = false;
+                        columns[static_cast<std::size_t>(px - cx0)] = ix;
+                        first = std::min(first, px), last = std::max(last, px);
+                        ++valid;
+                    }
                 }
+                if (valid == 0) return;
             }
+            // The columns a row covers run without a gap (the mapping is
+            // monotonic), so each row is one span: read straight from the
+            // texel row where the columns step by one (scale 1), otherwise
+            // gathered first (stretched or mirrored).
+            const bool one_span = valid == last - first + 1;
+            if (!one_span) contiguous = false;
+            const int n = last - first + 1;
+            const int* const col = columns.data() - cx0;  // looked up: by target column
+            const int col_first = stepped ? columns[0] : col[first];
+            alignas(16) std::uint8_t gathered[W * 4];
             for (int py = cy0; py <= cy1; ++py) {
                 double unused, ly;
                 pl.local(pl.x, py + 0.5, unused, ly);
                 if (!(ly >= t.y0 && ly < t.y1)) continue;
                 const int iy = static_cast<int>(ly);
-                const int* const col = columns.data();
-                for (int px = first; px <= last; ++px) {
-                    const int ix = col[px - cx0];
-                    if (ix >= 0) plot(px, py, ix, iy);
+                const std::uint8_t* const row = texels + static_cast<std::size_t>(iy) * tex_w * 4;
+                if (!one_span) {
+                    for (int px = first; px <= last; ++px)
+                        if (col[px] >= 0) plot(px, py, col[px], iy);
+                    continue;
                 }
+                const std::uint8_t* src = row + static_cast<std::size_t>(col_first) * 4;
+                if (!contiguous) {
+                    for (int i = 0; i < n; ++i)
+                        std::memcpy(gathered + i * 4, row + static_cast<std::size_t>(col[first + i]) * 4, 4);
+                    src = gathered;
+                }
+                raster::blend_span<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(first)) * 4,
+                                      src, n, sh, writes, alpha_test);
             }
             return;
         }
@@ -160,18 +209,10 @@ inline void fill_span(Picture& dst, int y, int x0, int x1, const Source& s, cons
     // whole-frame mask fill takes this path.
     if (M == Blend::Replace || (M == Blend::Normal && s.a == 255)) {
         if (M == Blend::Replace && alpha_test && s.a == 0) return;
-        const std::uint8_t v[4] = {static_cast<std::uint8_t>(s.r), static_cast<std::uint8_t>(s.g),
-                                   static_cast<std::uint8_t>(s.b), static_cast<std::uint8_t>(s.a)};
-        if (writes == 0xF) {
-            for (int i = 0; i < n; ++i) std::memcpy(d + i * 4, v, 4);
-            return;
-        }
-        for (int ch = 0; ch < 4; ++ch)
-            if (writes & (1u << ch))
-                for (int i = 0; i < n; ++i) d[i * 4 + ch] = v[ch];
+        raster::store_span(d, n, s.r, s.g, s.b, s.a, writes);
         return;
     }
-    for (int i = 0; i < n; ++i) raster::put<M>(d + i * 4, s.r, s.g, s.b, s.a, writes, alpha_test);
+    raster::fill_span<M>(d, n, s.r, s.g, s.b, s.a, writes, alpha_test);
 }
 
 // Rounded rectangle geometry in whole pixels: the rows [y0, y1] and, for
@@ -254,13 +295,15 @@ void Canvas::begin_frame() {
 
 void Canvas::show_view(const View& v) {
     auto& out = screen_.rgba;
-    clear_opaque_black(screen_);
     on_screen_ = true;
     reset_state();
 
     const bool finite = std::isfinite(v.cam_x) && std::isfinite(v.cam_y) && std::isfinite(v.cam_w) &&
                         std::isfinite(v.cam_h) && std::isfinite(v.angle);
-    if (!finite || v.cam_w == 0 || v.cam_h == 0) return;
+    if (!finite || v.cam_w == 0 || v.cam_h == 0) {
+        clear_opaque_black(screen_);
+        return;
+    }
     const double shake = reduce_flashing_ ? 0.5 : 1.0;
     const int port_x = to_int(round_half_away(std::isfinite(v.port_x) ? v.port_x * shake : 0), -W, W);
     const int port_y = to_int(round_half_away(std::isfinite(v.port_y) ? v.port_y * shake : 0), -H, H);
@@ -281,17 +324,43 @@ void Canvas::show_view(const View& v) {
     if (t.s == 0) {
         // Upright or upside down: one room column per screen column, one row per screen row.
         columns_.assign(W, -1);
+        int first = W, last = -1, valid = 0;
+        bool contiguous = true, reversed = true;
         for (int sx = sx0; sx <= sx1; ++sx) {
             double rx, ry;
             room_point(sx, sy0, rx, ry);
-            if (rx >= 0 && rx < W) columns_[static_cast<std::size_t>(sx)] = static_cast<int>(rx);
+            if (rx >= 0 && rx < W) {
+                const int c = static_cast<int>(rx);
+                if (valid > 0 && c != columns_[static_cast<std::size_t>(sx - 1)] + 1) contiguous = false;
+                if (valid > 0 && c != columns_[static_cast<std::size_t>(sx - 1)] - 1) reversed = false;
+                columns_[static_cast<std::size_t>(sx)] = c;
+                first = std::min(first, sx), last = std::max(last, sx);
+                ++valid;
+            }
         }
-        for (int sy = sy0; sy <= sy1; ++sy) {
+        // The room columns shown are one run (the mapping is monotonic); at
+        // the camera's own size they step by one, so a row is one copy.
+        // What is not copied is black: a row is cleared only where nothing
+        // lands on it. Upside down the run walks the room row backwards.
+        const bool one_run = valid > 0 && valid == last - first + 1 && (contiguous || reversed);
+        if (!one_run) clear_opaque_black(screen_);
+        for (int sy = 0; sy < H; ++sy) {
+            std::uint8_t* d = &out[static_cast<std::size_t>(sy) * W * 4];
             double rx, ry;
             room_point(sx0, sy, rx, ry);
-            if (!(ry >= 0 && ry < H)) continue;
+            if (sy < sy0 || sy > sy1 || !(ry >= 0 && ry < H)) {
+                if (one_run) raster::store_span(d, W, 0, 0, 0, 255, 0xF);
+                continue;
+            }
             const std::uint8_t* row = &room_.rgba[static_cast<std::size_t>(ry) * W * 4];
-            std::uint8_t* d = &out[static_cast<std::size_t>(sy) * W * 4];
+            if (one_run) {
+                raster::store_span(d, first, 0, 0, 0, 255, 0xF);
+                const std::uint8_t* from = row + columns_[static_cast<std::size_t>(first)] * 4;
+                if (contiguous) raster::copy_opaque(d + first * 4, from, last - first + 1);
+                else raster::copy_opaque_reversed(d + first * 4, from, last - first + 1);
+                raster::store_span(d + (last + 1) * 4, W - 1 - last, 0, 0, 0, 255, 0xF);
+                continue;
+            }
             for (int sx = sx0; sx <= sx1; ++sx) {
                 const int c = columns_[static_cast<std::size_t>(sx)];
                 if (c < 0) continue;
@@ -301,6 +370,7 @@ void Canvas::show_view(const View& v) {
         }
         return;
     }
+    clear_opaque_black(screen_);
     for (int sy = sy0; sy <= sy1; ++sy) {
         std::uint8_t* d = &out[static_cast<std::size_t>(sy) * W * 4];
         for (int sx = sx0; sx <= sx1; ++sx) {
@@ -342,17 +412,7 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);
-    const bool untinted = tr == 255 && tg == 255 && tb == 255;
-    if (untinted && a8 == 255) {
-        draw_texels(target(), columns_, p, t, pl, [](const std::uint8_t* s) { return Source{s[0], s[1], s[2], s[3]}; });
-    } else if (untinted) {
-        draw_texels(target(), columns_, p, t, pl,
-                    [=](const std::uint8_t* s) { return Source{s[0], s[1], s[2], div255(s[3] * a8)}; });
-    } else {
-        draw_texels(target(), columns_, p, t, pl, [=](const std::uint8_t* s) {
-            return Source{div255(s[0] * tr), div255(s[1] * tg), div255(s[2] * tb), div255(s[3] * a8)};
-        });
-    }
+    draw_texels(target(), columns_, p, t, pl, raster::Shade{tr, tg, tb, a8});
 }
 
 // --- Text ------------------------------------------------------------------------
@@ -547,7 +607,7 @@ void Canvas::surface_draw_row(std::uint64_t owner, int row, double x, double y) 
     if (!pl.set(x, y, 0, row, 1, 1, 0)) return;
     // The picture itself as the texels, its one row as the region.
     const Texels t{it->second.rgba.data(), W, H, 0, row, W, row + 1};
-    draw_texels(target(), columns_, p, t, pl, [](const std::uint8_t* s) { return Source{s[0], s[1], s[2], s[3]}; });
+    draw_texels(target(), columns_, p, t, pl, raster::Shade{});
 }
 
 void Canvas::lose_surfaces() { surfaces_.clear(); }
