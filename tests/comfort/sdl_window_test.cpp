@@ -1,0 +1,174 @@
+// The window's own event handling, driven by SDL events on SDL's dummy video
+// driver (no display needed): keys by position with Enter and Shift, Alt+Enter
+// kept from the game, a controller plugged in during play, fingers through
+// the letterbox, and focus and minimising.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "runtime/sdl/sdl_window.h"
+#include "support/session.h"
+
+namespace vl {
+namespace {
+
+class SdlWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // The dummy window never has focus; a controller must still be heard.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        Options o;
+        o.scale = 1;
+        std::string error;
+        window = open_sdl_window(o, test::assets(), error);
+        ASSERT_TRUE(window) << error;
+    }
+    void TearDown() override {
+        window.reset();
+        SDL_Quit();
+    }
+
+    // What the game receives in the next frame, as script words.
+    std::vector<std::string> poll() {
+        std::vector<ScriptEvent> events;
+        EXPECT_TRUE(window->poll(events));
+        std::vector<std::string> w;
+        for (ScriptEvent e : events) {
+            e.frame = 1;
+            w.push_back(script_line(e).substr(2));
+        }
+        return w;
+    }
+
+    static void key(Uint32 type, SDL_Scancode code, SDL_Keycode sym = SDLK_UNKNOWN, Uint16 mod = KMOD_NONE) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ev.key.keysym.scancode = code;
+        ev.key.keysym.sym = sym;
+        ev.key.keysym.mod = mod;
+        SDL_PushEvent(&ev);
+    }
+    static void window_event(Uint8 what) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = what;
+        SDL_PushEvent(&ev);
+    }
+
+    std::unique_ptr<Display> window;
+};
+
+using W = std::vector<std::string>;
+
+TEST_F(SdlWindowTest, KeysActByPositionWithEnterAsZAndShiftAsX) {
+    // The key in Z's place reads 'w' on a French keyboard; it is still Z.
+    key(SDL_KEYDOWN, SDL_SCANCODE_Z, SDLK_w);
+    key(SDL_KEYUP, SDL_SCANCODE_Z, SDLK_w);
+    EXPECT_EQ(poll(), (W{"Z down", "Z up"}));
+    key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    key(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT);
+    key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT);
+    key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_z);  // a key that only prints Z does nothing
+    EXPECT_EQ(poll(), (W{"Z down", "X down", "Left down"}));
+    key(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    key(SDL_KEYUP, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT);
+    EXPECT_EQ(poll(), (W{"Z up", "X up"}));
+}
+
+TEST_F(SdlWindowTest, AltEnterTogglesFullscreenAndTheGameNeverSeesItsEnter) {
+    key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+    key(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+    key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4);
+    key(SDL_KEYUP, SDL_SCANCODE_F4, SDLK_F4);
+    key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT);
+    key(SDL_KEYUP, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER);
+    EXPECT_EQ(poll(), W{});
+}
+
+TEST_F(SdlWindowTest, AControllerPluggedInDuringPlayActsAsTheKeys) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(index));
+    EXPECT_EQ(poll(), W{});  // the window opens it
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(pad, nullptr) << "the window did not open the controller";
+
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    EXPECT_EQ(poll(), W{"Z down"});
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+    EXPECT_EQ(poll(), (W{"Z up", "X down", "Up down"}));
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    EXPECT_EQ(poll(), W{"Left down"});
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -5000);  // back in the dead zone
+    EXPECT_EQ(poll(), W{"Left up"});
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    EXPECT_EQ(poll(), W{"Down down"});
+    // Unplugged while it holds X, Up and Down: all of them are let go.
+    SDL_JoystickDetachVirtual(index);
+    W last = poll();
+    std::sort(last.begin(), last.end());
+    EXPECT_EQ(last, (W{"Down up", "Up up", "X up"}));
+}
+
+TEST_F(SdlWindowTest, FingersBecomeTouchPointsInScreenCoordinates) {
+    SDL_Event ev{};
+    ev.type = SDL_FINGERDOWN;
+    ev.tfinger.fingerId = 42;
+    ev.tfinger.x = 0.25f;
+    ev.tfinger.y = 0.5f;
+    SDL_PushEvent(&ev);
+    ev.tfinger.fingerId = 43;
+    ev.tfinger.x = 0.75f;
+    SDL_PushEvent(&ev);
+    ev.type = SDL_FINGERUP;
+    ev.tfinger.fingerId = 42;
+    SDL_PushEvent(&ev);
+    // The 640 x 480 window shows the picture at 1: screen and window agree.
+    EXPECT_EQ(poll(), (W{"touch 0 160 240 down", "touch 1 480 240 down", "touch 0 480 240 up"}));
+}
+
+TEST_F(SdlWindowTest, LosingFocusLetsGoOfTheKeysAndIsReported) {
+    EXPECT_TRUE(window->state().focused);
+    key(SDL_KEYDOWN, SDL_SCANCODE_X, SDLK_x);
+    key(SDL_KEYDOWN, SDL_SCANCODE_DOWN, SDLK_DOWN);
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(poll(), (W{"X down", "Down down", "X up", "Down up"}));
+    EXPECT_FALSE(window->state().focused);
+    // The keys' own releases, arriving late, change nothing.
+    key(SDL_KEYUP, SDL_SCANCODE_X, SDLK_x);
+    window_event(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(poll(), W{});
+    EXPECT_TRUE(window->state().minimised);
+    // While away the loop waits on the window; what arrives is kept for the
+    // next poll.
+    window_event(SDL_WINDOWEVENT_RESTORED);
+    window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    key(SDL_KEYDOWN, SDL_SCANCODE_Z, SDLK_z);
+    EXPECT_TRUE(window->wait());
+    EXPECT_TRUE(window->state().focused);
+    EXPECT_FALSE(window->state().minimised);
+    EXPECT_EQ(poll(), W{"Z down"});
+}
+
+TEST_F(SdlWindowTest, ClosingTheWindowEndsThePoll) {
+    window_event(SDL_WINDOWEVENT_CLOSE);
+    std::vector<ScriptEvent> events;
+    EXPECT_FALSE(window->poll(events));
+}
+
+}  // namespace
+}  // namespace vl
