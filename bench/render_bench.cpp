@@ -97,6 +97,33 @@ void BM_RotatedMaskedSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_RotatedMaskedSprites)->Arg(300);
 
+// Small turned sprites drawn normally, as the background's rain and the
+// spear volleys draw them: streaks squeezed to a tenth of their width and
+// stretched to twice their height, and spears at one and a half times their
+// size turned every way.
+void BM_TurnedSmallSprites(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    const bool streaks = state.range(0) == 0;
+    const Image im = streaks ? solid(30, 40, false, 15, 20) : solid(48, 10, false, 24, 5);
+    Random rng(7);
+    struct Placed {
+        double x, y, rot, alpha;
+    };
+    std::vector<Placed> sprites;
+    for (int i = 0; i < 100; ++i)
+        sprites.push_back({rng.real(20, 620), rng.real(20, 460), streaks ? 344 : rng.real(0, 360), rng.real(0.1, 1)});
+    canvas->begin_frame();
+    for (auto _ : state) {
+        for (const Placed& p : sprites) {
+            if (streaks) canvas->draw_image(im, 0, p.x, p.y, 0.1, 2, p.rot, colors::white, p.alpha);
+            else canvas->draw_image(im, 0, p.x, p.y, 1.5, 1.5, p.rot, colors::white, 1);
+        }
+        benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_TurnedSmallSprites)->ArgName("spears")->Arg(0)->Arg(1);
+
 void BM_ManySmallGlyphs(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();
     const Font font = small_font();

@@ -55,18 +55,24 @@ inline bool on_fine_grid(double v) {
     return std::fabs(v) < 1073741824.0 && scaled == std::floor(scaled);
 }
 
+// A slope along a row with its inverse, worked out once per draw.
+struct Slope {
+    explicit Slope(double slope) : k(slope), inv(1 / slope) {}
+    double k, inv;
+};
+
 // Narrows [lo, hi] (pixel centres) to where v0 + (cx - c0) * k lies in
 // [a, b], with a little to spare on each side: the exact per-pixel test runs
-// afterwards, so the bound only has to be generous. Rounding in the linear
-// form is some 1e-12 of a pixel; a slope too small to divide by narrows
-// nothing along the row.
-void narrow(double v0, double c0, double k, double a, double b, double& lo, double& hi) {
+// afterwards, so the bound only has to be generous (and multiplying by the
+// inverse slope, some 1e-13 of a pixel off a division, is well inside it). A
+// slope too small to divide by narrows nothing along the row.
+void narrow(double v0, double c0, const Slope& k, double a, double b, double& lo, double& hi) {
     constexpr double kSpare = 1.0 / 64;
-    if (std::fabs(k) < 1e-9) {
+    if (std::fabs(k.k) < 1e-9) {
         if (v0 < a - kSpare || v0 > b + kSpare) hi = lo - 1;
         return;
     }
-    double t1 = c0 + (a - v0) / k, t2 = c0 + (b - v0) / k;
+    double t1 = c0 + (a - v0) * k.inv, t2 = c0 + (b - v0) * k.inv;
     if (t1 > t2) std::swap(t1, t2);
     lo = std::max(lo, t1 - kSpare);
     hi = std::min(hi, t2 + kSpare);
@@ -172,18 +178,78 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
             }
             return;
         }
+        alignas(16) std::uint8_t gathered[W * 4];
+        if (pl.c == 0) {
+            // A quarter turn: the texel column depends only on the target
+            // row and the texel row only on the target column; each row
+            // reads one texel column, gathered into a span.
+            columns.assign(static_cast<std::size_t>(cx1 - cx0 + 1), -1);
+            int first = cx1 + 1, last = cx0 - 1, valid = 0;
+            for (int px = cx0; px <= cx1; ++px) {
+                double unused, ly;
+                pl.local(px + 0.5, pl.y, unused, ly);
+                if (ly >= t.y0 && ly < t.y1) {
+                    columns[static_cast<std::size_t>(px - cx0)] = static_cast<int>(ly);
+                    first = std::min(first, px), last = std::max(last, px);
+                    ++valid;
+                }
+            }
+            if (valid == 0) return;
+            const bool one_span = valid == last - first + 1;
+            const int n = last - first + 1;
+            const int* const texel_row = columns.data() - cx0;
+            for (int py = cy0; py <= cy1; ++py) {
+                double lx, unused;
+                pl.local(pl.x, py + 0.5, lx, unused);
+                if (!(lx >= t.x0 && lx < t.x1)) continue;
+                const int ix = static_cast<int>(lx);
+                if (!one_span) {
+                    for (int px = first; px <= last; ++px)
+                        if (texel_row[px] >= 0) plot(px, py, ix, texel_row[px]);
+                    continue;
+                }
+                const std::uint8_t* const column = texels + static_cast<std::size_t>(ix) * 4;
+                for (int i = 0; i < n; ++i)
+                    std::memcpy(gathered + i * 4, column + static_cast<std::size_t>(texel_row[first + i]) * tex_w * 4, 4);
+                raster::blend_span<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(first)) * 4,
+                                      gathered, n, sh, writes, alpha_test);
+            }
+            return;
+        }
         // Turned: per row, the span where the frame can lie, then the exact
-        // test for each pixel of it.
-        const double kx = pl.c * pl.ixs, ky = pl.s * pl.iys;
+        // test for each pixel of it. Where a clear source changes nothing
+        // (any blend but Replace without the alpha test), the row's texels
+        // are gathered, clear ones where the frame does not lie, and written
+        // as one span.
+        const bool clear_is_skipped = M != Blend::Replace || alpha_test;
+        const Slope kx(pl.c * pl.ixs), ky(pl.s * pl.iys);
         for (int py = cy0; py <= cy1; ++py) {
             const double cy = py + 0.5, c0 = cx0 + 0.5;
+            const Placement::Row r = pl.row(cy);
             double lx0, ly0;
-            pl.local(c0, cy, lx0, ly0);
+            pl.local_in_row(r, c0, lx0, ly0);
             double lo = c0, hi = cx1 + 0.5;
             narrow(lx0, c0, kx, t.x0, t.x1, lo, hi);
             narrow(ly0, c0, ky, t.y0, t.y1, lo, hi);
             if (hi < lo) continue;
             const int px0 = to_int(first_pixel(lo), cx0, cx1 + 1), px1 = to_int(std::floor(hi - 0.5), cx0 - 1, cx1);
+            if (px1 < px0) continue;
+            if (clear_is_skipped) {
+                for (int px = px0; px <= px1; ++px) {
+                    double lx, ly;
+                    pl.local_in_row(r, px + 0.5, lx, ly);
+                    std::uint8_t* const g = gathered + (px - px0) * 4;
+                    if (lx >= t.x0 && lx < t.x1 && ly >= t.y0 && ly < t.y1) {
+                        const std::size_t at = static_cast<std::size_t>(ly) * tex_w + static_cast<std::size_t>(lx);
+                        std::memcpy(g, texels + at * 4, 4);
+                    } else {
+                        std::memset(g, 0, 4);
+                    }
+                }
+                raster::blend_span<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(px0)) * 4,
+                                      gathered, px1 - px0 + 1, sh, writes, alpha_test);
+                continue;
+            }
             for (int px = px0; px <= px1; ++px) {
                 int ix, iy;
                 if (!pl.texel_at(px + 0.5, cy, t.width, t.height, ix, iy)) continue;
@@ -563,6 +629,7 @@ void Canvas::draw_line_shaded(double x1, double y1, double x2, double y2, double
     const int r1 = raster::clamp8(c1.r), g1 = raster::clamp8(c1.g), b1 = raster::clamp8(c1.b);
     const int r2 = raster::clamp8(c2.r), g2 = raster::clamp8(c2.g), b2 = raster::clamp8(c2.b);
     auto mix = [](int a, int b, double t) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    const Slope along_slope(ux), across_slope(uy);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         for (int py = cy0; py <= cy1; ++py) {
@@ -570,8 +637,8 @@ void Canvas::draw_line_shaded(double x1, double y1, double x2, double y2, double
             const double along0 = (c0 - x1) * ux + (cy - y1) * uy;
             const double across0 = (c0 - x1) * uy - (cy - y1) * ux;
             double lo = c0, hi = cx1 + 0.5;
-            narrow(along0, c0, ux, 0, len, lo, hi);
-            narrow(across0, c0, uy, -half, half, lo, hi);
+            narrow(along0, c0, along_slope, 0, len, lo, hi);
+            narrow(across0, c0, across_slope, -half, half, lo, hi);
             if (hi < lo) continue;
             const int px0 = to_int(first_pixel(lo), cx0, cx1 + 1), px1 = to_int(std::floor(hi - 0.5), cx0 - 1, cx1);
             for (int px = px0; px <= px1; ++px) {

@@ -1,7 +1,8 @@
 // Spans: runs of neighbouring pixels of one row written under one draw state.
-// Four pixels at a time in 16-bit lanes where the machine has SSE2, the rest
-// one by one through put(); both do the same integer arithmetic, so a pixel
-// comes out the same whichever path wrote it.
+// Eight pixels at a time with AVX2 where the processor has it, four at a time
+// with SSE2 (every x86-64 has it), one by one through put() elsewhere. All of
+// them do the same integer arithmetic, so a pixel comes out the same whichever
+// path wrote it, on any machine.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VL_RASTER_AVX2 1
+#define VL_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace vl::raster {
@@ -28,33 +34,51 @@ struct Shade {
     }
 };
 
-#if defined(__SSE2__)
-namespace simd {
-
-inline __m128i div255(__m128i x) {
-    // x / 255 rounded, as the scalar div255: for x + 128 below 65536,
-    // (y + (y >> 8)) >> 8 with y = x + 128 is the high half of y * 257.
-    // Every x here is at most 255 * 255.
-    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+// The source pixel of a span as put() takes it.
+template <Blend M>
+inline void put_shaded(std::uint8_t* d, const std::uint8_t* s, bool shaded, const Shade& sh, unsigned writes,
+                       bool alpha_test) {
+    int r = s[0], g = s[1], b = s[2], a = s[3];
+    if (shaded) sh.apply(s, r, g, b, a);
+    put<M>(d, r, g, b, a, writes, alpha_test);
 }
 
-// Each pixel's alpha (lanes 3 and 7) in all four of its lanes.
-inline __m128i alphas(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+// The bytes of the channels that are not written, in one pixel.
+inline std::uint32_t unwritten_bytes(unsigned writes) {
+    const std::uint32_t w = ~writes;
+    return (w & 1u ? 0xFFu : 0u) | (w & 2u ? 0xFF00u : 0u) | (w & 4u ? 0xFF0000u : 0u) | (w & 8u ? 0xFF000000u : 0u);
+}
 
-// All ones in the pixels (32-bit lanes) whose alpha byte is 0.
+// Clear texels (alpha 0) change nothing unless blending is off without the
+// alpha test. Art is mostly clear around its shapes, so groups of clear
+// texels are skipped without touching the destination.
+constexpr bool skips_clear(Blend m, bool alpha_test) { return m != Blend::Replace || alpha_test; }
+
+// How a group of pixels is blended, lane for lane, in both vector widths:
+//   Normal:  out = div255(src * F + dst * (255 - a)),  F = (a, a, a, 255)
+//            (the alpha lanes give a + div255(dst.a * (255 - a)) exactly, as
+//            put() does; a source of alpha 0 gives back the destination)
+//   Masked:  out = div255(src * da + dst * (255 - da)), kept where a is 0
+//   Replace: out = src, kept where a is 0 if the alpha test is on
+// and the unwritten channels are kept. div255 of x + 128 below 65536 is the
+// high half of (x + 128) * 257; every x here is at most 255 * 255.
+
+#if defined(__SSE2__)
+namespace sse2 {
+
+inline __m128i div255(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+inline __m128i alphas(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
 inline __m128i zero_alpha(__m128i px) {
     return _mm_cmpeq_epi32(_mm_and_si128(px, _mm_set1_epi32(static_cast<int>(0xFF000000u))), _mm_setzero_si128());
 }
-
-// The bytes of the channels that are not written, in every pixel.
-inline __m128i unwritten(unsigned writes) {
-    std::uint32_t m = 0;
-    for (int ch = 0; ch < 4; ++ch)
-        if (!(writes & (1u << ch))) m |= 0xFFu << (8 * ch);
-    return _mm_set1_epi32(static_cast<int>(m));
+inline __m128i shade_lanes(const Shade& sh) {
+    return _mm_set_epi16(static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g),
+                         static_cast<short>(sh.r), static_cast<short>(sh.a), static_cast<short>(sh.b),
+                         static_cast<short>(sh.g), static_cast<short>(sh.r));
 }
 
-// Four source pixels s written over four destination pixels d.
 template <Blend M, bool Shaded>
 inline __m128i blend4(__m128i s, __m128i d, __m128i shade, __m128i keep, bool alpha_test) {
     const __m128i zero = _mm_setzero_si128();
@@ -71,48 +95,152 @@ inline __m128i blend4(__m128i s, __m128i d, __m128i shade, __m128i keep, bool al
     } else {
         const __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
         const __m128i full = _mm_set1_epi16(255);
-        __m128i fl, fh, il, ih;
+        __m128i fl, fh;
         if constexpr (M == Blend::Normal) {
-            // Colour: src * a + dst * (1 - a). Alpha: a + dst.a * (1 - a),
-            // which is div255(255 * a + dst.a * (255 - a)) exactly, so the
-            // alpha lanes take 255 as their source factor.
             const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
             const __m128i alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-            const __m128i al = alphas(sl), ah = alphas(sh);
-            fl = _mm_or_si128(_mm_and_si128(al, colour), alpha255);
-            fh = _mm_or_si128(_mm_and_si128(ah, colour), alpha255);
-            il = _mm_sub_epi16(full, al), ih = _mm_sub_epi16(full, ah);
-            // A source of alpha 0 gives back the destination exactly: no test needed.
+            fl = alphas(sl), fh = alphas(sh);
+            const __m128i il = _mm_sub_epi16(full, fl), ih = _mm_sub_epi16(full, fh);
+            fl = _mm_or_si128(_mm_and_si128(fl, colour), alpha255);
+            fh = _mm_or_si128(_mm_and_si128(fh, colour), alpha255);
+            const __m128i ol = div255(_mm_add_epi16(_mm_mullo_epi16(sl, fl), _mm_mullo_epi16(dl, il)));
+            const __m128i oh = div255(_mm_add_epi16(_mm_mullo_epi16(sh, fh), _mm_mullo_epi16(dh, ih)));
+            o = _mm_packus_epi16(ol, oh);
         } else {
             fl = alphas(dl), fh = alphas(dh);
-            il = _mm_sub_epi16(full, fl), ih = _mm_sub_epi16(full, fh);
+            const __m128i il = _mm_sub_epi16(full, fl), ih = _mm_sub_epi16(full, fh);
+            const __m128i ol = div255(_mm_add_epi16(_mm_mullo_epi16(sl, fl), _mm_mullo_epi16(dl, il)));
+            const __m128i oh = div255(_mm_add_epi16(_mm_mullo_epi16(sh, fh), _mm_mullo_epi16(dh, ih)));
+            o = _mm_packus_epi16(ol, oh);
             keep = _mm_or_si128(keep, zero_alpha(s));
         }
-        const __m128i ol = div255(_mm_add_epi16(_mm_mullo_epi16(sl, fl), _mm_mullo_epi16(dl, il)));
-        const __m128i oh = div255(_mm_add_epi16(_mm_mullo_epi16(sh, fh), _mm_mullo_epi16(dh, ih)));
-        o = _mm_packus_epi16(ol, oh);
     }
     return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, o));
 }
 
+// Pixels [i, n) of the span: groups of four, then the last one to three as
+// a group through a copy, so a short span (a turned sprite's row) costs one
+// group.
 template <Blend M, bool Shaded>
-inline int blend_groups(std::uint8_t* d, const std::uint8_t* s, int n, const Shade& sh, unsigned writes,
-                        bool alpha_test) {
-    const __m128i shade = _mm_set_epi16(static_cast<short>(sh.a), static_cast<short>(sh.b),
-                                        static_cast<short>(sh.g), static_cast<short>(sh.r),
-                                        static_cast<short>(sh.a), static_cast<short>(sh.b),
-                                        static_cast<short>(sh.g), static_cast<short>(sh.r));
-    const __m128i keep = unwritten(writes);
-    int i = 0;
+inline void blend_rest(std::uint8_t* d, const std::uint8_t* s, int i, int n, const Shade& sh, unsigned writes,
+                       bool alpha_test) {
+    const __m128i shade = shade_lanes(sh);
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    const bool skip = skips_clear(M, alpha_test);
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        if (skip && _mm_movemask_epi8(zero_alpha(sv)) == 0xFFFF) continue;
         __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
         _mm_storeu_si128(dp, blend4<M, Shaded>(sv, _mm_loadu_si128(dp), shade, keep, alpha_test));
+    }
+    if (i < n) {
+        const std::size_t bytes = static_cast<std::size_t>(n - i) * 4;
+        alignas(16) std::uint8_t ts[16] = {}, td[16] = {};
+        std::memcpy(ts, s + i * 4, bytes);
+        std::memcpy(td, d + i * 4, bytes);
+        const __m128i out = blend4<M, Shaded>(_mm_load_si128(reinterpret_cast<const __m128i*>(ts)),
+                                              _mm_load_si128(reinterpret_cast<const __m128i*>(td)), shade, keep,
+                                              alpha_test);
+        _mm_store_si128(reinterpret_cast<__m128i*>(td), out);
+        std::memcpy(d + i * 4, td, bytes);
+    }
+}
+
+}  // namespace sse2
+#endif
+
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+
+VL_AVX2 inline __m256i div255(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+VL_AVX2 inline __m256i alphas(__m256i v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+VL_AVX2 inline __m256i zero_alpha(__m256i px) {
+    return _mm256_cmpeq_epi32(_mm256_and_si256(px, _mm256_set1_epi32(static_cast<int>(0xFF000000u))),
+                              _mm256_setzero_si256());
+}
+
+// The same as sse2::blend4 for eight pixels. Unpacking and packing both work
+// within each 128-bit half, so the pixels come back in their order.
+template <Blend M, bool Shaded>
+VL_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i shade, __m256i keep, bool alpha_test) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
+    if constexpr (Shaded) {
+        sl = div255(_mm256_mullo_epi16(sl, shade));
+        sh = div255(_mm256_mullo_epi16(sh, shade));
+        s = _mm256_packus_epi16(sl, sh);
+    }
+    __m256i o;
+    if constexpr (M == Blend::Replace) {
+        o = s;
+        if (alpha_test) keep = _mm256_or_si256(keep, zero_alpha(s));
+    } else {
+        const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
+        const __m256i full = _mm256_set1_epi16(255);
+        __m256i fl, fh;
+        if constexpr (M == Blend::Normal) {
+            const __m256i colour = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+            const __m256i alpha255 = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+            fl = alphas(sl), fh = alphas(sh);
+            const __m256i il = _mm256_sub_epi16(full, fl), ih = _mm256_sub_epi16(full, fh);
+            fl = _mm256_or_si256(_mm256_and_si256(fl, colour), alpha255);
+            fh = _mm256_or_si256(_mm256_and_si256(fh, colour), alpha255);
+            const __m256i ol = div255(_mm256_add_epi16(_mm256_mullo_epi16(sl, fl), _mm256_mullo_epi16(dl, il)));
+            const __m256i oh = div255(_mm256_add_epi16(_mm256_mullo_epi16(sh, fh), _mm256_mullo_epi16(dh, ih)));
+            o = _mm256_packus_epi16(ol, oh);
+        } else {
+            fl = alphas(dl), fh = alphas(dh);
+            const __m256i il = _mm256_sub_epi16(full, fl), ih = _mm256_sub_epi16(full, fh);
+            const __m256i ol = div255(_mm256_add_epi16(_mm256_mullo_epi16(sl, fl), _mm256_mullo_epi16(dl, il)));
+            const __m256i oh = div255(_mm256_add_epi16(_mm256_mullo_epi16(sh, fh), _mm256_mullo_epi16(dh, ih)));
+            o = _mm256_packus_epi16(ol, oh);
+            keep = _mm256_or_si256(keep, zero_alpha(s));
+        }
+    }
+    return _mm256_or_si256(_mm256_and_si256(keep, d), _mm256_andnot_si256(keep, o));
+}
+
+// The span's whole groups of eight; returns how many pixels were done.
+template <Blend M, bool Shaded>
+VL_AVX2 int blend_groups(std::uint8_t* d, const std::uint8_t* s, int n, const Shade& sh, unsigned writes,
+                         bool alpha_test) {
+    const __m256i shade = _mm256_broadcastsi128_si256(_mm_set_epi16(
+        static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g), static_cast<short>(sh.r),
+        static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g), static_cast<short>(sh.r)));
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    const bool skip = skips_clear(M, alpha_test);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+        if (skip && _mm256_movemask_epi8(zero_alpha(sv)) == -1) continue;
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
+        _mm256_storeu_si256(dp, blend8<M, Shaded>(sv, _mm256_loadu_si256(dp), shade, keep, alpha_test));
     }
     return i;
 }
 
-}  // namespace simd
+// One colour over the span's whole groups of eight.
+template <Blend M>
+VL_AVX2 int fill_groups(std::uint8_t* d, int n, std::uint32_t px, unsigned writes, bool alpha_test) {
+    const __m256i sv = _mm256_set1_epi32(static_cast<int>(px));
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
+        _mm256_storeu_si256(dp, blend8<M, false>(sv, _mm256_loadu_si256(dp), sv, keep, alpha_test));
+    }
+    return i;
+}
+
+// Whether this processor runs AVX2; asked once.
+inline bool available() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+}  // namespace avx2
 #endif
 
 // Writes the n source pixels at s, shaded, over the n pixels at d.
@@ -121,16 +249,17 @@ inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shad
                        bool alpha_test) {
     const bool shaded = !sh.identity();
     int i = 0;
-#if defined(__SSE2__)
-    i = shaded ? simd::blend_groups<M, true>(d, s, n, sh, writes, alpha_test)
-               : simd::blend_groups<M, false>(d, s, n, sh, writes, alpha_test);
+#if defined(VL_RASTER_AVX2)
+    if (n >= 8 && avx2::available())
+        i = shaded ? avx2::blend_groups<M, true>(d, s, n, sh, writes, alpha_test)
+                   : avx2::blend_groups<M, false>(d, s, n, sh, writes, alpha_test);
 #endif
-    for (; i < n; ++i) {
-        const std::uint8_t* t = s + i * 4;
-        int r = t[0], g = t[1], b = t[2], a = t[3];
-        if (shaded) sh.apply(t, r, g, b, a);
-        put<M>(d + i * 4, r, g, b, a, writes, alpha_test);
-    }
+#if defined(__SSE2__)
+    if (shaded) sse2::blend_rest<M, true>(d, s, i, n, sh, writes, alpha_test);
+    else sse2::blend_rest<M, false>(d, s, i, n, sh, writes, alpha_test);
+#else
+    for (; i < n; ++i) put_shaded<M>(d + i * 4, s + i * 4, shaded, sh, writes, alpha_test);
+#endif
 }
 
 // Writes one colour (r, g, b, a) over the n pixels at d.
@@ -140,11 +269,16 @@ inline void fill_span(std::uint8_t* d, int n, int r, int g, int b, int a, unsign
 #if defined(__SSE2__)
     const std::uint32_t px = static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
                              static_cast<std::uint32_t>(b) << 16 | static_cast<std::uint32_t>(a) << 24;
-    const __m128i sv = _mm_set1_epi32(static_cast<int>(px));
-    const __m128i keep = simd::unwritten(writes);
-    for (; i + 4 <= n; i += 4) {
-        __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
-        _mm_storeu_si128(dp, simd::blend4<M, false>(sv, _mm_loadu_si128(dp), sv, keep, alpha_test));
+#if defined(VL_RASTER_AVX2)
+    if (n >= 8 && avx2::available()) i = avx2::fill_groups<M>(d, n, px, writes, alpha_test);
+#endif
+    if (n - i >= 4) {
+        const __m128i sv = _mm_set1_epi32(static_cast<int>(px));
+        const __m128i keep = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+        for (; i + 4 <= n; i += 4) {
+            __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
+            _mm_storeu_si128(dp, sse2::blend4<M, false>(sv, _mm_loadu_si128(dp), sv, keep, alpha_test));
+        }
     }
 #endif
     for (; i < n; ++i) put<M>(d + i * 4, r, g, b, a, writes, alpha_test);
@@ -157,17 +291,23 @@ inline void store_span(std::uint8_t* d, int n, int r, int g, int b, int a, unsig
                                static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a)};
     int i = 0;
 #if defined(__SSE2__)
-    std::uint32_t px;
-    std::memcpy(&px, v, 4);
-    const __m128i sv = _mm_set1_epi32(static_cast<int>(px));
-    const __m128i keep = simd::unwritten(writes);
-    for (; i + 4 <= n; i += 4) {
-        __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
-        _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(dp)), _mm_andnot_si128(keep, sv)));
+    if (n >= 4) {
+        std::uint32_t px;
+        std::memcpy(&px, v, 4);
+        const __m128i sv = _mm_set1_epi32(static_cast<int>(px));
+        const __m128i keep = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+        for (; i + 4 <= n; i += 4) {
+            __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
+            _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(dp)), _mm_andnot_si128(keep, sv)));
+        }
     }
 #endif
-    for (std::uint8_t* p = d + static_cast<std::ptrdiff_t>(i) * 4, *end = d + static_cast<std::ptrdiff_t>(n) * 4;
-         p < end; p += 4)
+    std::uint8_t* const end = d + static_cast<std::ptrdiff_t>(n) * 4;
+    if (writes == 0xF) {
+        for (std::uint8_t* p = d + static_cast<std::ptrdiff_t>(i) * 4; p < end; p += 4) std::memcpy(p, v, 4);
+        return;
+    }
+    for (std::uint8_t* p = d + static_cast<std::ptrdiff_t>(i) * 4; p < end; p += 4)
         for (int ch = 0; ch < 4; ++ch)
             if (writes & (1u << ch)) p[ch] = v[ch];
 }

@@ -72,10 +72,22 @@ struct Placement {
     }
 
     // Frame coordinates of the point (px, py).
-    void local(double px, double py, double& lx, double& ly) const {
-        double dx = px - x, dy = py - y;
-        double ux = c * dx - s * dy;
-        double uy = s * dx + c * dy;
+    void local(double px, double py, double& lx, double& ly) const { local_in_row(row(py), px, lx, ly); }
+
+    // The same mapping for many points of one row: what depends only on the
+    // row is worked out once, by the same operations, so every point comes
+    // out exactly as local() gives it.
+    struct Row {
+        double sdy, cdy;
+    };
+    Row row(double py) const {
+        const double dy = py - y;
+        return {s * dy, c * dy};
+    }
+    void local_in_row(const Row& r, double px, double& lx, double& ly) const {
+        const double dx = px - x;
+        const double ux = c * dx - r.sdy;
+        const double uy = s * dx + r.cdy;
         lx = ox + ux * ixs;
         ly = oy + uy * iys;
     }
