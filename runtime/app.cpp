@@ -11,6 +11,7 @@
 #include <string>
 
 #include "runtime/png.h"
+#include "runtime/state_hash.h"
 
 namespace vl {
 
@@ -47,6 +48,8 @@ std::variant<std::unique_ptr<App>, std::string> App::prepare(const Options& opti
     const std::uint64_t seed = options.seed ? *options.seed : seed_from_clock();
     std::unique_ptr<App> app(new App(options, assets, seed));
     app->script_ = std::move(script);
+    app->out_ = &out;
+    if (options.bench) app->bench_.emplace(options.fps);
     if (!options.trace_path.empty()) {
         app->trace_.open(options.trace_path, std::ios::binary | std::ios::trunc);
         if (!app->trace_) return options.trace_path + ": cannot write the trace";
@@ -75,6 +78,7 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
     if (clock) pacer.emplace(*clock, options_.fps);
 
     if (pacer) pacer->start();
+    if (bench_ && !bench_start_) bench_start_.emplace(*game_);  // as the test or the launch left it
     bool closed = false;
     while (!failed_) {
         if (pacer && game_->frame() > 0) pacer->wait();
@@ -99,6 +103,13 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
         }
     }
     if (failed_) return 2;
+    if (bench_) {
+        std::optional<std::uint64_t> end;
+        if (!closed) end = state_hash(*game_);
+        bench_->simulate_again(*bench_start_, bench_events_, end);
+        *out_ << bench_->text();
+        out_->flush();
+    }
     if (!closed) {
         for (const auto& s : options_.screenshots) {
             if (s.frame > game_->frame()) {
@@ -130,6 +141,8 @@ bool App::hold(Display& display, AudioDevice* audio, std::optional<FramePacer>& 
 
 bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     Game& g = *game_;
+    FrameLaps laps(bench_.has_value());
+    laps.start();
     g.begin_frame();
     events_.clear();
     if (script_) script_->each_on(g.frame(), [&](const ScriptEvent& e) { events_.push_back(e); });
@@ -142,14 +155,19 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
         if (record_.is_open()) record_ << script_line(e) << '\n';
     }
     if (record_.is_open() && !events_.empty()) record_.flush();
+    if (bench_) bench_events_.insert(bench_events_.end(), events_.begin(), events_.end());
 
     g.simulate();
-    g.draw(*canvas_);
+    laps.mark();
+    const std::size_t living = g.entities().size();  // the removed were swept at the end of the simulation
+    g.draw(*canvas_, bench_ ? std::function<void()>([&] { laps.mark(); }) : std::function<void()>());
+    laps.mark();
 
     const Image* pointer = nullptr;
     const int p = g.pointer_image();
     if (p >= 0 && p < static_cast<int>(g.assets().images().size())) pointer = &g.assets().image(p);
     display.present(canvas_->screen(), g.caption(), pointer);
+    laps.mark();
 
     for (const auto& s : options_.screenshots) {
         if (s.frame != g.frame()) continue;
@@ -176,6 +194,7 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     for (const auto& m : messages) display.show_message(g.caption(), m);
 
     g.end_frame();
+    if (bench_) bench_->add(laps.finish(g.frame(), living));
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/game.h"
 #include "runtime/audio.h"
+#include "runtime/bench_report.h"
 #include "runtime/canvas.h"
 #include "runtime/input_script.h"
 #include "runtime/options.h"
@@ -28,7 +29,8 @@ public:
     // the game in its first room (as at launch), before any window opens. On
     // failure returns the one-line error (the caller exits with code 2). The
     // seed, drawn from the clock when not given, is printed on `out` as
-    // `seed: N`, so that any run can be played again.
+    // `seed: N`, so that any run can be played again; with --bench, run()
+    // prints its report there too, so `out` must outlive the App.
     static std::variant<std::unique_ptr<App>, std::string> prepare(const Options& options, const Assets& assets,
                                                                    std::ostream& out);
 
@@ -61,6 +63,12 @@ private:
     TraceKinds trace_kinds_;
     std::ofstream record_;
     std::vector<ScriptEvent> events_;  // this frame's input, as it is applied
+    // --bench: the timings, the state at launch and every input event, to
+    // run the same frames again undrawn at the end.
+    std::ostream* out_ = nullptr;
+    std::optional<BenchReport> bench_;
+    std::optional<Game> bench_start_;
+    std::vector<ScriptEvent> bench_events_;
     bool failed_ = false;
 };
 

@@ -32,6 +32,7 @@ struct Options {
     bool trace_all_kinds = false;             // --trace-kinds all
     std::vector<ScreenshotRequest> screenshots;
     std::string contact_sheet_path;
+    bool bench = false;                       // time every frame and print the --bench report at the end
 
     // Player comfort: the window, the sound, the pause and the recording.
     // None of them changes the game's rules, timing or trace.

@@ -200,7 +200,7 @@ void World::simulate() {
     sweep();
 }
 
-void World::draw(Canvas& canvas) const {
+void World::draw(Canvas& canvas, const std::function<void()>& mark) const {
     std::vector<const Entity*> order;
     order.reserve(entities_.size());
     for (const auto& e : entities_)
@@ -217,7 +217,9 @@ void World::draw(Canvas& canvas) const {
                               e->alpha);
         }
     }
+    if (mark) mark();
     canvas.show_view(view);
+    if (mark) mark();
     for (const Entity* e : order)
         if (e->has_draw_overlay()) e->on_draw_overlay(*this, canvas);
 }

@@ -136,8 +136,9 @@ public:
     // Phases 1 to 5: previous positions, steps, motion, contacts, end steps.
     void simulate();
     // Phase 6: the room's entities by depth, the view, then the over-screen
-    // layer. Draw handlers only read the world.
-    void draw(Canvas& canvas) const;
+    // layer. Draw handlers only read the world. `mark`, when given, is called
+    // after the entities and after the view (a timing report splits there).
+    void draw(Canvas& canvas, const std::function<void()>& mark = {}) const;
     // Phase 7: a room change, restart or end asked for during the frame.
     void end_frame();
 
