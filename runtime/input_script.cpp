@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/text.h"
+
 namespace vl {
 
 void apply(Input& input, const ScriptEvent& e) {
@@ -92,7 +94,7 @@ std::variant<InputScript, ScriptError> InputScript::parse(std::string_view text,
         ++line_no;
 
         auto fail = [&](const std::string& what) {
-            return ScriptError{std::string(file) + ":" + std::to_string(line_no) + ": " + what};
+            return ScriptError{printable(std::string(file) + ":" + std::to_string(line_no) + ": " + what)};
         };
         if (auto hash = line.find('#'); hash != line.npos) line = line.substr(0, hash);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -160,12 +162,13 @@ std::variant<InputScript, ScriptError> InputScript::parse(std::string_view text,
 
 std::variant<InputScript, ScriptError> InputScript::load(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return ScriptError{path + ": is a directory, not an input script"};
+    if (std::filesystem::is_directory(path, ec))
+        return ScriptError{printable(path) + ": is a directory, not an input script"};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ScriptError{path + ": cannot open the input script"};
+    if (!in) return ScriptError{printable(path) + ": cannot open the input script"};
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) return ScriptError{path + ": cannot read the input script"};
+    if (in.bad()) return ScriptError{printable(path) + ": cannot read the input script"};
     return parse(text.str(), path);
 }
 

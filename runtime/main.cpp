@@ -11,6 +11,7 @@
 #include "runtime/audio.h"
 #include "runtime/options.h"
 #include "runtime/sdl/sdl_window.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ int list_assets(const vl::Assets& assets) {
 int play(const vl::Options& options, const vl::Assets& assets) {
     auto prepared = vl::App::prepare(options, assets, std::cout);
     if (auto* error = std::get_if<std::string>(&prepared)) {
-        std::cerr << *error << '\n';
+        std::cerr << vl::printable(*error) << '\n';  // file names from the command line
         return 2;
     }
     vl::App& app = *std::get<std::unique_ptr<vl::App>>(prepared);

@@ -22,4 +22,9 @@ char32_t next_char(std::string_view s, std::size_t& pos);
 std::u32string to_u32(std::string_view s);
 std::string to_utf8(std::u32string_view s);
 
+// s with every control character (line breaks, carriage returns, escapes,
+// DEL) written as \xNN, so that input echoed in a message keeps the message
+// on one line and cannot drive the terminal.
+std::string printable(std::string_view s);
+
 }  // namespace vl
