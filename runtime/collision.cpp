@@ -17,18 +17,19 @@ namespace vl {
 namespace {
 
 // An entity's current frame, placed as the renderer places it.
-struct Shape {
-    const Frame* frame = nullptr;
-    Placement at;
-    bool valid = false;
-};
+using Shape = PlacedShape;
+
+Rect box_of(const Shape& p);
 
 Shape shape_of(const Entity& e) {
     Shape p;
+    p.x = e.x, p.y = e.y, p.xscale = e.xscale, p.yscale = e.yscale, p.rotation = e.rotation;
+    p.anim_frame = e.frame, p.image = e.image;
     if (!e.image || e.image->frames.empty() || !std::isfinite(e.frame)) return p;
     p.frame = &e.image->frame_at(e.frame);
     if (p.frame->opaque_right <= p.frame->opaque_left) return p;
     p.valid = p.at.set(e.x, e.y, e.image->xorigin, e.image->yorigin, e.xscale, e.yscale, e.rotation);
+    if (p.valid) p.box = box_of(p);
     return p;
 }
 
@@ -59,7 +60,9 @@ Rect box_of(const Shape& p) {
 
 }  // namespace
 
-Rect bounding_box(const Entity& e) { return box_of(shape_of(e)); }
+PlacedShape placed_shape(const Entity& e) { return shape_of(e); }
+
+Rect bounding_box(const Entity& e) { return shape_of(e).box; }
 
 bool rects_overlap(const Rect& a, const Rect& b) {
     if (a.empty() || b.empty()) return false;
@@ -71,10 +74,12 @@ bool shape_contains(const Entity& e, double px, double py) {
     return p.valid && covers(p, px, py);
 }
 
-bool shapes_overlap(const Entity& a, const Entity& b) {
-    Shape pa = shape_of(a), pb = shape_of(b);
+bool shapes_overlap(const Entity& a, const Entity& b) { return shapes_overlap(shape_of(a), shape_of(b)); }
+
+bool shapes_overlap(const PlacedShape& pa, const PlacedShape& pb) {
     if (!pa.valid || !pb.valid) return false;
-    Rect ra = box_of(pa), rb = box_of(pb);
+    const Rect& ra = pa.box;
+    const Rect& rb = pb.box;
     if (!rects_overlap(ra, rb)) return false;
     // Every pixel centre in the overlap of the two boxes.
     int x0 = static_cast<int>(std::floor(std::max(ra.left, rb.left)));
@@ -92,7 +97,7 @@ bool shapes_overlap(const Entity& a, const Entity& b) {
 bool segment_touches(const Entity& e, double x1, double y1, double x2, double y2) {
     Shape p = shape_of(e);
     if (!p.valid) return false;
-    Rect r = box_of(p);
+    const Rect r = p.box;
     // Clip the segment to the shape's box (Liang-Barsky), then walk it in
     // quarter-pixel steps.
     double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;

@@ -24,7 +24,10 @@ struct Turn {
 
 inline Turn turn_of(double degrees) {
     if (!std::isfinite(degrees)) return {};
-    double d = std::fmod(degrees, 360.0);
+    // Unturned is the common case, and what the series below gives for it.
+    if (degrees == 0) return {1, degrees};
+    // fmod leaves [0, 360) as it is.
+    double d = degrees > 0 && degrees < 360 ? degrees : std::fmod(degrees, 360.0);
     if (d < 0) d += 360.0;
     // Fold onto the nearest quarter turn: d = 90 q + r with r in [-45, 45].
     double q = std::floor(d / 90.0 + 0.5);

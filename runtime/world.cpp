@@ -15,24 +15,46 @@
 namespace vl {
 
 namespace {
-// Sine and cosine of whole-degree multiples of 90 come out exact, so a mover
-// heading straight left never drifts off its row.
-double dcos(double deg) {
-    double m = std::fmod(deg, 360.0);
+// Cosine and sine of an angle in degrees. Whole-degree multiples of 90 come
+// out exact, so a mover heading straight left never drifts off its row.
+struct CosSin {
+    double c, s;
+};
+CosSin dcossin(double deg) {
+    // fmod leaves [0, 360) as it is; most angles are there already.
+    double m = deg >= 0 && deg < 360 ? deg : std::fmod(deg, 360.0);
     if (m < 0) m += 360.0;
-    if (m == 0) return 1;
-    if (m == 90 || m == 270) return 0;
-    if (m == 180) return -1;
-    return std::cos(deg_to_rad(deg));
+    if (m == 0) return {1, 0};
+    if (m == 90) return {0, 1};
+    if (m == 180) return {-1, 0};
+    if (m == 270) return {0, -1};
+    return {std::cos(deg_to_rad(deg)), std::sin(deg_to_rad(deg))};
 }
-double dsin(double deg) {
-    double m = std::fmod(deg, 360.0);
-    if (m < 0) m += 360.0;
-    if (m == 0 || m == 180) return 0;
-    if (m == 90) return 1;
-    if (m == 270) return -1;
-    return std::sin(deg_to_rad(deg));
-}
+
+// The last few angles of one pass with their cosines and sines: a rain of
+// streaks all heading one way works its angle out once a frame, not once a
+// streak. Lives for one pass, so it is no part of the state.
+class CosSinMemo {
+public:
+    CosSin operator()(double deg) {
+        for (const Entry& e : entries_)
+            if (e.used && e.deg == deg) return e.value;
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % kSize;
+        e = {deg, dcossin(deg), true};
+        return e.value;
+    }
+
+private:
+    struct Entry {
+        double deg = 0;
+        CosSin value{1, 0};
+        bool used = false;
+    };
+    static constexpr std::size_t kSize = 8;
+    Entry entries_[kSize];
+    std::size_t next_ = 0;
+};
 }  // namespace
 
 RoomDef& RoomTable::add(std::string name) {
@@ -75,6 +97,7 @@ World::World(const World& other)
       pointer_image_(other.pointer_image_) {
     entities_.reserve(other.entities_.size());
     for (const auto& e : other.entities_) entities_.push_back(e->clone());
+    kinds_ = other.kinds_;
 }
 
 World& World::operator=(const World& other) {
@@ -105,13 +128,13 @@ void World::remove(Entity& e) {
 void World::remove_all(const KindInfo& kind) {
     const std::size_t n = entities_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (&entities_[i]->kind() == &kind) remove(*entities_[i]);
+        if (kinds_[i] == &kind) remove(*entities_[i]);
 }
 
 int World::count(const KindInfo& kind) const {
     int n = 0;
-    for (const auto& e : entities_)
-        if (!e->removed_ && &e->kind() == &kind) ++n;
+    for (std::size_t i = 0, size = kinds_.size(); i < size; ++i)
+        if (kinds_[i] == &kind && !entities_[i]->removed_) ++n;
     return n;
 }
 
@@ -144,18 +167,21 @@ void World::simulate() {
 
     // 3. Motion: gravity into the velocity, the velocity into the position,
     //    and the animation frame on by its speed times the image's rate.
+    CosSinMemo turn;
     for (std::size_t i = 0, n = entities_.size(); i < n; ++i) {
         Entity& e = *entities_[i];
         if (e.removed_) continue;
         if (e.gravity != 0) {
-            double hs = e.speed * dcos(e.direction) + e.gravity * dcos(e.gravity_direction);
-            double vs = -e.speed * dsin(e.direction) - e.gravity * dsin(e.gravity_direction);
+            const CosSin d = turn(e.direction), g = turn(e.gravity_direction);
+            double hs = e.speed * d.c + e.gravity * g.c;
+            double vs = -e.speed * d.s - e.gravity * g.s;
             e.speed = std::hypot(hs, vs);
             if (e.speed != 0) e.direction = point_direction(0, 0, hs, vs);
         }
         if (e.speed != 0) {
-            e.x += e.speed * dcos(e.direction);
-            e.y -= e.speed * dsin(e.direction);
+            const CosSin d = turn(e.direction);
+            e.x += e.speed * d.c;
+            e.y -= e.speed * d.s;
         }
         if (e.image && e.image->frame_count() > 0 && e.anim_speed != 0) {
             const double n_frames = e.image->frame_count();
@@ -170,27 +196,34 @@ void World::simulate() {
     // 4. Contacts: each hazard against every entity of the kind it hurts.
     //    The entities of that kind are gathered once per kind rather than
     //    searched for again by every hazard (a volley has hundreds).
+    //    Each target's shape is placed once and placed again only if a
+    //    contact handler moved it.
     {
         const std::size_t n = entities_.size();
         const KindInfo* gathered = nullptr;
-        std::vector<Entity*> targets;
+        targets_.clear();
         for (std::size_t i = 0; i < n; ++i) {
             Entity& hazard = *entities_[i];
             if (hazard.removed_) continue;
             const KindInfo* target = hazard.contact_kind();
             if (!target) continue;
             if (target != gathered) {
-                targets.clear();
+                targets_.clear();
                 for (std::size_t j = 0; j < n; ++j)
-                    if (&entities_[j]->kind() == target) targets.push_back(entities_[j].get());
+                    if (kinds_[j] == target) targets_.push_back({entities_[j].get(), placed_shape(*entities_[j])});
                 gathered = target;
             }
-            for (Entity* other : targets) {
+            bool placed = false;
+            PlacedShape shape;
+            for (Target& other : targets_) {
                 if (hazard.removed_) break;
-                if (other->removed_ || other == &hazard) continue;
-                if (shapes_overlap(hazard, *other)) hazard.on_contact(*this, *other);
+                if (other.entity->removed_ || other.entity == &hazard) continue;
+                if (!other.shape.still_fits(*other.entity)) other.shape = placed_shape(*other.entity);
+                if (!placed || !shape.still_fits(hazard)) shape = placed_shape(hazard), placed = true;
+                if (shapes_overlap(shape, other.shape)) hazard.on_contact(*this, *other.entity);
             }
         }
+        targets_.clear();
     }
 
     // 5. End step.
@@ -260,7 +293,17 @@ void World::enter_room(const RoomDef& room) {
 }
 
 void World::sweep() {
-    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->removed_; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0, n = entities_.size(); i < n; ++i) {
+        if (entities_[i]->removed_) continue;
+        if (kept != i) {
+            entities_[kept] = std::move(entities_[i]);
+            kinds_[kept] = kinds_[i];
+        }
+        ++kept;
+    }
+    entities_.resize(kept);
+    kinds_.resize(kept);
 }
 
 void World::play_sound(std::string_view name, int priority) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/canvas.h"
+#include "runtime/collision.h"
 #include "runtime/entity.h"
 #include "runtime/input.h"
 #include "runtime/random.h"
@@ -82,6 +83,7 @@ public:
         T& e = *owned;
         place(e, x, y, depth);
         entities_.push_back(std::move(owned));
+        kinds_.push_back(&T::info);
         e.on_create(*this);
         return e;
     }
@@ -96,8 +98,8 @@ public:
     // The first living entity of a kind, in creation order, or nullptr.
     template <class T>
     T* find() {
-        for (auto& e : entities_)
-            if (!e->removed_ && &e->kind() == &T::info) return static_cast<T*>(e.get());
+        for (std::size_t i = 0, n = kinds_.size(); i < n; ++i)
+            if (kinds_[i] == &T::info && !entities_[i]->removed_) return static_cast<T*>(entities_[i].get());
         return nullptr;
     }
     template <class T>
@@ -110,14 +112,15 @@ public:
     void each(F&& f) {
         const std::size_t n = entities_.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (kinds_[i] != &T::info) continue;
             Entity* e = entities_[i].get();
-            if (!e->removed_ && &e->kind() == &T::info) f(static_cast<T&>(*e));
+            if (!e->removed_) f(static_cast<T&>(*e));
         }
     }
     template <class T, class F>
     void each(F&& f) const {
-        for (const auto& e : entities_)
-            if (!e->removed_ && &e->kind() == &T::info) f(static_cast<const T&>(*e));
+        for (std::size_t i = 0, n = kinds_.size(); i < n; ++i)
+            if (kinds_[i] == &T::info && !entities_[i]->removed_) f(static_cast<const T&>(*entities_[i]));
     }
     int count(const KindInfo& kind) const;
     template <class T>
@@ -196,6 +199,16 @@ private:
     std::shared_ptr<const RoomTable> rooms_;
     WorldConfig config_;
     std::vector<std::unique_ptr<Entity>> entities_;
+    // The kind of each entity, beside it: the searches by kind read this
+    // array alone rather than asking every entity.
+    std::vector<const KindInfo*> kinds_;
+    // Scratch of the contact phase, kept for its storage: the entities of the
+    // kind being hurt, with their shapes. Empty between phases.
+    struct Target {
+        Entity* entity;
+        PlacedShape shape;
+    };
+    std::vector<Target> targets_;
     std::uint64_t next_id_ = 0;
     std::uint64_t frame_ = 0;
     std::string room_;
