@@ -99,6 +99,7 @@ struct Parser {
         std::uint64_t n = 0;
 
         if (name == "--headless") return flag() && (opt.headless = true);
+        if (name == "--bench") return flag() && (opt.bench = true);
         if (name == "--debug") return flag() && (opt.debug = true);
         if (name == "--fullscreen") return flag() && (opt.fullscreen = true);
         if (name == "--mute") return flag() && (opt.mute = true);
@@ -231,6 +232,8 @@ std::string usage_text() {
            "\n"
            "  --headless            no window and no sound; frames run as fast as they can and are still drawn\n"
            "  --frames N            stop after frame N (frame 1 is the first frame run)\n"
+           "  --bench               time every frame; at the end print the frames per second with and without\n"
+           "                        drawing, the slowest frame by its parts and the peak of living entities\n"
            "  --input FILE          scripted input: lines 'FRAME KEY down|up|tap' (KEY one of Z X G Left Right\n"
            "                        Up Down) and 'FRAME touch N X Y down|move|up' (N 0 to 3); '#' starts a comment\n"
            "  --seed N              the random seed (otherwise drawn from the clock and printed)\n"
