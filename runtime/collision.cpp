@@ -26,7 +26,8 @@ Shape shape_of(const Entity& e) {
     p.x = e.x, p.y = e.y, p.xscale = e.xscale, p.yscale = e.yscale, p.rotation = e.rotation;
     p.anim_frame = e.frame, p.image = e.image;
     if (!e.image || e.image->frames.empty() || !std::isfinite(e.frame)) return p;
-    p.frame = &e.image->frame_at(e.frame);
+    // One frame is every index's frame.
+    p.frame = e.image->frames.size() == 1 ? &e.image->frames[0] : &e.image->frame_at(e.frame);
     if (p.frame->opaque_right <= p.frame->opaque_left) return p;
     p.valid = p.at.set(e.x, e.y, e.image->xorigin, e.image->yorigin, e.xscale, e.yscale, e.rotation);
     if (p.valid) p.box = box_of(p);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -37,21 +38,21 @@ CosSin dcossin(double deg) {
 class CosSinMemo {
 public:
     CosSin operator()(double deg) {
+        // An unused entry holds NaN, which equals nothing.
         for (const Entry& e : entries_)
-            if (e.used && e.deg == deg) return e.value;
+            if (e.deg == deg) return e.value;
         Entry& e = entries_[next_];
         next_ = (next_ + 1) % kSize;
-        e = {deg, dcossin(deg), true};
+        e = {deg, dcossin(deg)};
         return e.value;
     }
 
 private:
     struct Entry {
-        double deg = 0;
+        double deg = std::numeric_limits<double>::quiet_NaN();
         CosSin value{1, 0};
-        bool used = false;
     };
-    static constexpr std::size_t kSize = 8;
+    static constexpr std::size_t kSize = 4;
     Entry entries_[kSize];
     std::size_t next_ = 0;
 };
@@ -187,7 +188,9 @@ void World::simulate() {
             const double n_frames = e.image->frame_count();
             e.frame += e.anim_speed * e.image->playback;
             if (e.frame >= n_frames || e.frame < 0) {
-                e.frame = std::fmod(e.frame, n_frames);
+                // One lap past the end is what fmod gives, exactly.
+                if (e.frame >= n_frames && e.frame < 2 * n_frames) e.frame -= n_frames;
+                else e.frame = std::fmod(e.frame, n_frames);
                 if (e.frame < 0) e.frame += n_frames;
             }
         }
@@ -293,8 +296,11 @@ void World::enter_room(const RoomDef& room) {
 }
 
 void World::sweep() {
+    const std::size_t n = entities_.size();
     std::size_t kept = 0;
-    for (std::size_t i = 0, n = entities_.size(); i < n; ++i) {
+    while (kept < n && !entities_[kept]->removed_) ++kept;
+    if (kept == n) return;
+    for (std::size_t i = kept; i < n; ++i) {
         if (entities_[i]->removed_) continue;
         if (kept != i) {
             entities_[kept] = std::move(entities_[i]);
