@@ -67,6 +67,8 @@ const WholeRun kRuns[] = {
      }},
 };
 
+void PrintTo(const WholeRun& r, std::ostream* os) { *os << r.name; }
+
 class CopiedState : public ::testing::TestWithParam<WholeRun> {};
 
 TEST_P(CopiedState, StepsBesideTheOriginalWithTheSameHashOnEveryFrame) {
