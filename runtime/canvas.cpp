@@ -66,7 +66,7 @@ struct Slope {
 // afterwards, so the bound only has to be generous (and multiplying by the
 // inverse slope, some 1e-13 of a pixel off a division, is well inside it). A
 // slope too small to divide by narrows nothing along the row.
-void narrow(double v0, double c0, const Slope& k, double a, double b, double& lo, double& hi) {
+inline void narrow(double v0, double c0, const Slope& k, double a, double b, double& lo, double& hi) {
     constexpr double kSpare = 1.0 / 64;
     if (std::fabs(k.k) < 1e-9) {
         if (v0 < a - kSpare || v0 > b + kSpare) hi = lo - 1;
@@ -223,6 +223,11 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
         // as one span.
         const bool clear_is_skipped = M != Blend::Replace || alpha_test;
         const Slope kx(pl.c * pl.ixs), ky(pl.s * pl.iys);
+        // Rows this short are not worth a span each: their pixels are
+        // collected and written four at a time wherever they lie.
+        constexpr int kShortRow = 12;
+        raster::Scattered scattered;
+        const double tx0 = t.x0, tx1 = t.x1, ty0 = t.y0, ty1 = t.y1;
         for (int py = cy0; py <= cy1; ++py) {
             const double cy = py + 0.5, c0 = cx0 + 0.5;
             const Placement::Row r = pl.row(cy);
@@ -232,15 +237,30 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
             narrow(lx0, c0, kx, t.x0, t.x1, lo, hi);
             narrow(ly0, c0, ky, t.y0, t.y1, lo, hi);
             if (hi < lo) continue;
-            const int px0 = to_int(first_pixel(lo), cx0, cx1 + 1), px1 = to_int(std::floor(hi - 0.5), cx0 - 1, cx1);
+            // Whole pixels by truncation: at most one more at each end than
+            // the centres in [lo, hi], and the exact test turns those away.
+            const int px0 = to_int(lo - 0.5, cx0, cx1 + 1), px1 = to_int(hi + 0.5, cx0 - 1, cx1);
             if (px1 < px0) continue;
+            if (clear_is_skipped && px1 - px0 < kShortRow) {
+                for (int px = px0; px <= px1; ++px) {
+                    double lx, ly;
+                    pl.local_in_row(r, px + 0.5, lx, ly);
+                    if (!(lx >= tx0 && lx < tx1 && ly >= ty0 && ly < ty1)) continue;
+                    const std::size_t at = static_cast<std::size_t>(static_cast<int>(ly)) * tex_w +
+                                           static_cast<std::size_t>(static_cast<int>(lx));
+                    if (scattered.full()) scattered.flush<M>(out, sh, writes, alpha_test);
+                    scattered.add(static_cast<std::uint32_t>((py * W + px) * 4), texels + at * 4);
+                }
+                continue;
+            }
             if (clear_is_skipped) {
                 for (int px = px0; px <= px1; ++px) {
                     double lx, ly;
                     pl.local_in_row(r, px + 0.5, lx, ly);
                     std::uint8_t* const g = gathered + (px - px0) * 4;
-                    if (lx >= t.x0 && lx < t.x1 && ly >= t.y0 && ly < t.y1) {
-                        const std::size_t at = static_cast<std::size_t>(ly) * tex_w + static_cast<std::size_t>(lx);
+                    if (lx >= tx0 && lx < tx1 && ly >= ty0 && ly < ty1) {
+                        const std::size_t at = static_cast<std::size_t>(static_cast<int>(ly)) * tex_w +
+                                               static_cast<std::size_t>(static_cast<int>(lx));
                         std::memcpy(g, texels + at * 4, 4);
                     } else {
                         std::memset(g, 0, 4);
@@ -257,6 +277,7 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                 plot(px, py, ix, iy);
             }
         }
+        if (!scattered.empty()) scattered.flush<M>(out, sh, writes, alpha_test);
     });
 }
 
@@ -301,8 +322,12 @@ struct RoundRect {
         ry = std::isfinite(ryy) ? std::clamp(ryy, 0.0, (bottom - top) / 2) : 0;
         y0 = to_int(top, -1, H);
         y1 = to_int(bottom - 1, -1, H);
+        // The span of a row without inset, the same for every row of a square-cornered shape.
+        a0 = first_pixel(left);
+        b0 = std::floor(right - 0.5);
         valid = true;
     }
+    double a0 = 0, b0 = -1;
     // The covered pixels [a, b] of row y (b < a when none); unclipped.
     void span(int y, double& a, double& b) const {
         if (y < top || y >= bottom) {
@@ -316,6 +341,10 @@ struct RoundRect {
             if (cy < top + ry) dy = (top + ry - cy) / ry;
             else if (cy > bottom - ry) dy = (cy - (bottom - ry)) / ry;
             if (dy > 0) inset = rx - rx * std::sqrt(std::max(0.0, 1 - dy * dy));
+        }
+        if (inset == 0) {
+            a = a0, b = b0;
+            return;
         }
         // Centres in [left + inset, right - inset].
         a = first_pixel(left + inset);

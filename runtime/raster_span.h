@@ -234,6 +234,30 @@ VL_AVX2 int fill_groups(std::uint8_t* d, int n, std::uint32_t px, unsigned write
     return i;
 }
 
+// A colour stored into the written channels of the span's whole groups of
+// eight.
+VL_AVX2 inline int store_groups(std::uint8_t* d, int n, std::uint32_t px, unsigned writes) {
+    const __m256i sv = _mm256_set1_epi32(static_cast<int>(px));
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
+        _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_and_si256(keep, _mm256_loadu_si256(dp)),
+                                                _mm256_andnot_si256(keep, sv)));
+    }
+    return i;
+}
+
+// The span's whole groups of eight copied with their alpha made 255.
+VL_AVX2 inline int copy_opaque_groups(std::uint8_t* d, const std::uint8_t* s, int n) {
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4),
+                            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4)), opaque));
+    return i;
+}
+
 // Whether this processor runs AVX2; asked once.
 inline bool available() {
     static const bool yes = __builtin_cpu_supports("avx2");
@@ -260,6 +284,53 @@ inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shad
 #else
     for (; i < n; ++i) put_shaded<M>(d + i * 4, s + i * 4, shaded, sh, writes, alpha_test);
 #endif
+}
+
+// Pixels of one draw call that are not neighbours (the short rows of a small
+// turned sprite), collected and then written four at a time: each has its
+// source texel and its offset in the picture. No two have the same offset.
+class Scattered {
+public:
+    static constexpr int kCapacity = 256;
+    bool full() const { return n_ == kCapacity; }
+    bool empty() const { return n_ == 0; }
+    void add(std::uint32_t offset, const std::uint8_t* texel) {
+        offsets_[n_] = offset;
+        std::memcpy(src_ + n_ * 4, texel, 4);
+        ++n_;
+    }
+    // Writes them over `picture` and empties the list.
+    template <Blend M>
+    void flush(std::uint8_t* picture, const Shade& sh, unsigned writes, bool alpha_test);
+
+private:
+    int n_ = 0;
+    std::uint32_t offsets_[kCapacity];
+    alignas(16) std::uint8_t src_[kCapacity * 4];
+};
+
+template <Blend M>
+void Scattered::flush(std::uint8_t* picture, const Shade& sh, unsigned writes, bool alpha_test) {
+    const bool shaded = !sh.identity();
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i shade = sse2::shade_lanes(sh);
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    for (; i + 4 <= n_; i += 4) {
+        std::uint8_t* const d[4] = {picture + offsets_[i], picture + offsets_[i + 1], picture + offsets_[i + 2],
+                                    picture + offsets_[i + 3]};
+        alignas(16) std::uint8_t dst[16];
+        for (int k = 0; k < 4; ++k) std::memcpy(dst + k * 4, d[k], 4);
+        const __m128i sv = _mm_load_si128(reinterpret_cast<const __m128i*>(src_ + i * 4));
+        const __m128i dv = _mm_load_si128(reinterpret_cast<const __m128i*>(dst));
+        const __m128i out = shaded ? sse2::blend4<M, true>(sv, dv, shade, keep, alpha_test)
+                                   : sse2::blend4<M, false>(sv, dv, shade, keep, alpha_test);
+        _mm_store_si128(reinterpret_cast<__m128i*>(dst), out);
+        for (int k = 0; k < 4; ++k) std::memcpy(d[k], dst + k * 4, 4);
+    }
+#endif
+    for (; i < n_; ++i) put_shaded<M>(picture + offsets_[i], src_ + i * 4, shaded, sh, writes, alpha_test);
+    n_ = 0;
 }
 
 // Writes one colour (r, g, b, a) over the n pixels at d.
@@ -294,6 +365,9 @@ inline void store_span(std::uint8_t* d, int n, int r, int g, int b, int a, unsig
     if (n >= 4) {
         std::uint32_t px;
         std::memcpy(&px, v, 4);
+#if defined(VL_RASTER_AVX2)
+        if (n >= 8 && avx2::available()) i = avx2::store_groups(d, n, px, writes);
+#endif
         const __m128i sv = _mm_set1_epi32(static_cast<int>(px));
         const __m128i keep = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
         for (; i + 4 <= n; i += 4) {
@@ -315,6 +389,9 @@ inline void store_span(std::uint8_t* d, int n, int r, int g, int b, int a, unsig
 // Copies n pixels from s to d with their alpha made 255.
 inline void copy_opaque(std::uint8_t* d, const std::uint8_t* s, int n) {
     int i = 0;
+#if defined(VL_RASTER_AVX2)
+    if (n >= 8 && avx2::available()) i = avx2::copy_opaque_groups(d, s, n);
+#endif
 #if defined(__SSE2__)
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= n; i += 4)
