@@ -227,7 +227,8 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
         // collected and written four at a time wherever they lie.
         constexpr int kShortRow = 12;
         raster::Scattered scattered;
-        const double tx0 = t.x0, tx1 = t.x1, ty0 = t.y0, ty1 = t.y1;
+        const raster::TexelRegion region{texels, t.width, static_cast<double>(t.x0), static_cast<double>(t.x1),
+                                         static_cast<double>(t.y0), static_cast<double>(t.y1)};
         for (int py = cy0; py <= cy1; ++py) {
             const double cy = py + 0.5, c0 = cx0 + 0.5;
             const Placement::Row r = pl.row(cy);
@@ -245,7 +246,7 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                 for (int px = px0; px <= px1; ++px) {
                     double lx, ly;
                     pl.local_in_row(r, px + 0.5, lx, ly);
-                    if (!(lx >= tx0 && lx < tx1 && ly >= ty0 && ly < ty1)) continue;
+                    if (!(lx >= region.x0 && lx < region.x1 && ly >= region.y0 && ly < region.y1)) continue;
                     const std::size_t at = static_cast<std::size_t>(static_cast<int>(ly)) * tex_w +
                                            static_cast<std::size_t>(static_cast<int>(lx));
                     if (scattered.full()) scattered.flush<M>(out, sh, writes, alpha_test);
@@ -254,20 +255,10 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                 continue;
             }
             if (clear_is_skipped) {
-                for (int px = px0; px <= px1; ++px) {
-                    double lx, ly;
-                    pl.local_in_row(r, px + 0.5, lx, ly);
-                    std::uint8_t* const g = gathered + (px - px0) * 4;
-                    if (lx >= tx0 && lx < tx1 && ly >= ty0 && ly < ty1) {
-                        const std::size_t at = static_cast<std::size_t>(static_cast<int>(ly)) * tex_w +
-                                               static_cast<std::size_t>(static_cast<int>(lx));
-                        std::memcpy(g, texels + at * 4, 4);
-                    } else {
-                        std::memset(g, 0, 4);
-                    }
-                }
+                const int n = px1 - px0 + 1;
+                raster::gather_row(pl, r, px0, n, region, gathered);
                 raster::blend_span<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(px0)) * 4,
-                                      gathered, px1 - px0 + 1, sh, writes, alpha_test);
+                                      gathered, n, sh, writes, alpha_test);
                 continue;
             }
             for (int px = px0; px <= px1; ++px) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "runtime/raster_pixel.h"
+#include "runtime/raster_transform.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -286,6 +287,75 @@ inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shad
 #endif
 }
 
+// The texels a turned image puts under one row's pixel centres px0 + 0.5,
+// px0 + 1.5, ...: each the texel local() maps the centre onto when that lies
+// in the region [x0, x1) x [y0, y1) of the frame, else clear (0, 0, 0, 0). The
+// same mapping and the same test as texel_at, pixel for pixel.
+struct TexelRegion {
+    const std::uint8_t* rgba;
+    int width;
+    double x0, x1, y0, y1;
+};
+
+inline void gather_row_one_by_one(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
+                                  std::uint8_t* out) {
+    for (int i = 0; i < n; ++i) {
+        double lx, ly;
+        pl.local_in_row(r, px0 + i + 0.5, lx, ly);
+        if (lx >= t.x0 && lx < t.x1 && ly >= t.y0 && ly < t.y1) {
+            const std::size_t at = static_cast<std::size_t>(static_cast<int>(ly)) * static_cast<std::size_t>(t.width) +
+                                   static_cast<std::size_t>(static_cast<int>(lx));
+            std::memcpy(out + i * 4, t.rgba + at * 4, 4);
+        } else {
+            std::memset(out + i * 4, 0, 4);
+        }
+    }
+}
+
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+// Four centres at a time, lane for lane the operations local_in_row does
+// (AVX2 brings no fused multiply-add, so nothing is rounded differently).
+VL_AVX2 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
+                               std::uint8_t* out) {
+    const __m256d x = _mm256_set1_pd(pl.x), c = _mm256_set1_pd(pl.c), s = _mm256_set1_pd(pl.s);
+    const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
+    const __m256d ixs = _mm256_set1_pd(pl.ixs), iys = _mm256_set1_pd(pl.iys);
+    const __m256d ox = _mm256_set1_pd(pl.ox), oy = _mm256_set1_pd(pl.oy);
+    const __m256d x0 = _mm256_set1_pd(t.x0), x1 = _mm256_set1_pd(t.x1);
+    const __m256d y0 = _mm256_set1_pd(t.y0), y1 = _mm256_set1_pd(t.y1);
+    const __m128i width = _mm_set1_epi32(t.width);
+    const double first = px0 + 0.5;
+    __m256d centre = _mm256_set_pd(first + 3, first + 2, first + 1, first);
+    const __m256d four = _mm256_set1_pd(4);
+    int i = 0;
+    for (; i + 4 <= n; i += 4, centre = _mm256_add_pd(centre, four)) {
+        const __m256d dx = _mm256_sub_pd(centre, x);
+        const __m256d lx = _mm256_add_pd(ox, _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(c, dx), sdy), ixs));
+        const __m256d ly = _mm256_add_pd(oy, _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(s, dx), cdy), iys));
+        const __m256d inside = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(lx, x0, _CMP_GE_OQ), _mm256_cmp_pd(lx, x1, _CMP_LT_OQ)),
+                                             _mm256_and_pd(_mm256_cmp_pd(ly, y0, _CMP_GE_OQ), _mm256_cmp_pd(ly, y1, _CMP_LT_OQ)));
+        const int mask = _mm256_movemask_pd(inside);
+        if (mask == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_setzero_si128());
+            continue;
+        }
+        // Lanes outside hold whatever the conversion gives; they are never read.
+        const __m128i ix = _mm256_cvttpd_epi32(lx), iy = _mm256_cvttpd_epi32(ly);
+        const __m128i at = _mm_add_epi32(_mm_mullo_epi32(iy, width), ix);
+        const __m128i lanes = _mm_set_epi32(mask & 8 ? -1 : 0, mask & 4 ? -1 : 0, mask & 2 ? -1 : 0, mask & 1 ? -1 : 0);
+        const __m128i texels = _mm_mask_i32gather_epi32(_mm_setzero_si128(), reinterpret_cast<const int*>(t.rgba), at,
+                                                        lanes, 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), texels);
+    }
+    if (i < n) gather_row_one_by_one(pl, r, px0 + i, n - i, t, out + i * 4);
+}
+}  // namespace avx2
+#endif
+
+inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
+                       std::uint8_t* out);
+
 // Pixels of one draw call that are not neighbours (the short rows of a small
 // turned sprite), collected and then written four at a time: each has its
 // source texel and its offset in the picture. No two have the same offset.
@@ -420,6 +490,17 @@ inline void copy_opaque_reversed(std::uint8_t* d, const std::uint8_t* s, int n) 
         std::memcpy(d + i * 4, s - i * 4, 3);
         d[i * 4 + 3] = 255;
     }
+}
+
+inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
+                       std::uint8_t* out) {
+#if defined(VL_RASTER_AVX2)
+    if (n >= 4 && avx2::available()) {
+        avx2::gather_row(pl, r, px0, n, t, out);
+        return;
+    }
+#endif
+    gather_row_one_by_one(pl, r, px0, n, t, out);
 }
 
 }  // namespace vl::raster
