@@ -101,9 +101,8 @@ BENCHMARK(BM_RotatedMaskedSprites)->Arg(300);
 // spear volleys draw them: streaks squeezed to a tenth of their width and
 // stretched to twice their height, and spears at one and a half times their
 // size turned every way.
-void BM_TurnedSmallSprites(benchmark::State& state) {
+void BM_TurnedSmallSprites(benchmark::State& state, bool streaks) {
     auto canvas = std::make_unique<Canvas>();
-    const bool streaks = state.range(0) == 0;
     const Image im = streaks ? solid(30, 40, false, 15, 20) : solid(48, 10, false, 24, 5);
     Random rng(7);
     struct Placed {
@@ -122,7 +121,8 @@ void BM_TurnedSmallSprites(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 100);
 }
-BENCHMARK(BM_TurnedSmallSprites)->ArgName("spears")->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_TurnedSmallSprites, streaks, true);
+BENCHMARK_CAPTURE(BM_TurnedSmallSprites, spears, false);
 
 void BM_ManySmallGlyphs(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();

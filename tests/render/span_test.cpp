@@ -1,0 +1,180 @@
+// The renderer's span kernels against put(), pixel by pixel: every blend,
+// the alpha test, write masks and shades, over spans of every length from
+// every start, so the groups of eight, the groups of four and the last few
+// pixels all run; and turned rows' texels against texel_at.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/random.h"
+#include "runtime/raster_span.h"
+
+namespace vl::raster {
+namespace {
+
+// Bytes with what the kernels treat specially: runs of clear texels (whole
+// groups are skipped), opaque ones, and everything between.
+std::vector<std::uint8_t> pixels(Random& rng, int n) {
+    std::vector<std::uint8_t> v(static_cast<std::size_t>(n) * 4);
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < 3; ++c) v[static_cast<std::size_t>(i * 4 + c)] = static_cast<std::uint8_t>(rng.integer(0, 255));
+        const int kind = static_cast<int>(rng.integer(0, 3));
+        // Clear in runs of ten, so some groups are clear throughout.
+        const bool clear_run = (i / 10) % 3 == 1;
+        v[static_cast<std::size_t>(i * 4 + 3)] =
+            clear_run ? 0 : static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : rng.integer(1, 254));
+    }
+    return v;
+}
+
+std::string where(const std::vector<std::uint8_t>& want, const std::vector<std::uint8_t>& got) {
+    for (std::size_t i = 0; i < want.size(); ++i)
+        if (want[i] != got[i])
+            return "pixel " + std::to_string(i / 4) + " channel " + std::to_string(i % 4) + ": want " +
+                   std::to_string(want[i]) + ", got " + std::to_string(got[i]);
+    return "";
+}
+
+constexpr Blend kBlends[] = {Blend::Replace, Blend::Normal, Blend::Masked};
+constexpr unsigned kWrites[] = {0xF, 0x8, 0x7, 0x5};
+const Shade kShades[] = {{}, {255, 255, 255, 100}, {200, 40, 255, 180}, {0, 0, 0, 0}};
+
+TEST(Span, BlendedSpansArePutPixelByPixel) {
+    Random rng(11);
+    int cases = 0;
+    for (Blend blend : kBlends)
+        for (bool alpha_test : {false, true})
+            for (unsigned writes : kWrites)
+                for (const Shade& sh : kShades)
+                    for (int start = 0; start < 4; ++start)
+                        for (int n = 0; start + n <= 44; ++n) {
+                            // Fresh pixels for every case, so the rounding meets many sums.
+                            const auto src = pixels(rng, 48), dst = pixels(rng, 48);
+                            auto want = dst, got = dst;
+                            with_blend(blend, [&](auto mode) {
+                                constexpr Blend M = decltype(mode)::value;
+                                for (int i = start; i < start + n; ++i)
+                                    put_shaded<M>(&want[static_cast<std::size_t>(i) * 4],
+                                                  &src[static_cast<std::size_t>(i) * 4], !sh.identity(), sh, writes,
+                                                  alpha_test);
+                                blend_span<M>(&got[static_cast<std::size_t>(start) * 4],
+                                              &src[static_cast<std::size_t>(start) * 4], n, sh, writes, alpha_test);
+                            });
+                            ASSERT_EQ(where(want, got), "") << "blend " << static_cast<int>(blend) << " test "
+                                                            << alpha_test << " writes " << writes << " shade " << sh.r
+                                                            << "," << sh.g << "," << sh.b << "," << sh.a << " from "
+                                                            << start << " for " << n;
+                            ++cases;
+                        }
+    EXPECT_GT(cases, 1000);
+}
+
+TEST(Span, ColourSpansAndCopiesArePixelByPixel) {
+    Random rng(12);
+    for (int n = 0; n <= 44; ++n) {
+        const auto dst = pixels(rng, 48), src = pixels(rng, 48);
+        for (int a : {0, 1, 128, 255})
+            for (unsigned writes : kWrites)
+                for (Blend blend : kBlends)
+                    for (bool alpha_test : {false, true}) {
+                        auto want = dst, got = dst;
+                        with_blend(blend, [&](auto mode) {
+                            constexpr Blend M = decltype(mode)::value;
+                            for (int i = 0; i < n; ++i)
+                                put<M>(&want[static_cast<std::size_t>(i) * 4], 30, 200, 90, a, writes, alpha_test);
+                            fill_span<M>(got.data(), n, 30, 200, 90, a, writes, alpha_test);
+                        });
+                        ASSERT_EQ(where(want, got), "") << "fill, blend " << static_cast<int>(blend) << " alpha " << a
+                                                        << " writes " << writes << " for " << n;
+                        // Blending off (or an opaque colour) stores the written channels.
+                        want = dst, got = dst;
+                        for (int i = 0; i < n; ++i) put<Blend::Replace>(&want[static_cast<std::size_t>(i) * 4], 30, 200, 90, a, writes, false);
+                        store_span(got.data(), n, 30, 200, 90, a, writes);
+                        ASSERT_EQ(where(want, got), "") << "store, alpha " << a << " writes " << writes << " for " << n;
+                    }
+        // The view's copies: colour as it is, alpha opaque, forwards and mirrored.
+        std::vector<std::uint8_t> forward(dst), mirrored(dst), want_f(dst), want_m(dst);
+        for (int i = 0; i < n; ++i) {
+            std::memcpy(&want_f[static_cast<std::size_t>(i) * 4], &src[static_cast<std::size_t>(i) * 4], 4);
+            std::memcpy(&want_m[static_cast<std::size_t>(i) * 4], &src[static_cast<std::size_t>(44 - i) * 4], 4);
+            want_f[static_cast<std::size_t>(i) * 4 + 3] = want_m[static_cast<std::size_t>(i) * 4 + 3] = 255;
+        }
+        copy_opaque(forward.data(), src.data(), n);
+        copy_opaque_reversed(mirrored.data(), &src[44 * 4], n);
+        ASSERT_EQ(where(want_f, forward), "") << "copy for " << n;
+        ASSERT_EQ(where(want_m, mirrored), "") << "mirrored copy for " << n;
+    }
+}
+
+TEST(Span, ScatteredPixelsArePutPixelByPixel) {
+    Random rng(13);
+    for (Blend blend : kBlends)
+        for (bool alpha_test : {false, true})
+            for (const Shade& sh : kShades)
+                for (int n : {0, 1, 3, 4, 7, 9, 64, 255, 256}) {
+                    const auto picture = pixels(rng, 400), texels = pixels(rng, 400);
+                    // n distinct pixels of the picture, in no order.
+                    std::vector<std::uint32_t> offsets;
+                    for (int i = 0; i < 400 && static_cast<int>(offsets.size()) < n; i += 1 + static_cast<int>(rng.integer(0, 1)))
+                        offsets.push_back(static_cast<std::uint32_t>((i * 37) % 400) * 4);
+                    auto want = picture, got = picture;
+                    Scattered list;
+                    with_blend(blend, [&](auto mode) {
+                        constexpr Blend M = decltype(mode)::value;
+                        for (std::size_t i = 0; i < offsets.size(); ++i) {
+                            put_shaded<M>(&want[offsets[i]], &texels[i * 4], !sh.identity(), sh, 0xF, alpha_test);
+                            list.add(offsets[i], &texels[i * 4]);
+                        }
+                        list.flush<M>(got.data(), sh, 0xF, alpha_test);
+                    });
+                    EXPECT_TRUE(list.empty());
+                    ASSERT_EQ(where(want, got), "") << "blend " << static_cast<int>(blend) << " test " << alpha_test
+                                                    << " for " << offsets.size();
+                }
+}
+
+TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
+    // A 23 x 17 frame whose texels say where they are.
+    constexpr int w = 23, h = 17;
+    std::vector<std::uint8_t> frame(w * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* t = &frame[static_cast<std::size_t>((y * w + x) * 4)];
+            t[0] = static_cast<std::uint8_t>(x), t[1] = static_cast<std::uint8_t>(y), t[2] = 7, t[3] = 255;
+        }
+    // The region drawn: the whole frame, or the opaque box inside it.
+    const TexelRegion regions[] = {{frame.data(), w, 0, w, 0, h}, {frame.data(), w, 2, 19, 1, 16}};
+    Random rng(14);
+    int placed = 0, covered = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        Placement pl;
+        const double scale = trial % 7 == 0 ? rng.real(-3, -0.05) : rng.real(0.05, 4);
+        ASSERT_TRUE(pl.set(rng.real(0, 64), rng.real(0, 64), rng.real(0, w), rng.real(0, h), scale, rng.real(0.1, 3),
+                           trial % 5 == 0 ? 90.0 * static_cast<double>(rng.integer(0, 3)) : rng.real(-720, 720)));
+        const TexelRegion& t = regions[trial % 2];
+        for (int py = 0; py < 64; py += 3) {
+            const Placement::Row r = pl.row(py + 0.5);
+            const int px0 = static_cast<int>(rng.integer(-4, 40)), n = static_cast<int>(rng.integer(0, 41));
+            std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0), got(want), one(want);
+            for (int i = 0; i < n; ++i) {
+                int ix, iy;
+                if (!pl.texel_at(px0 + i + 0.5, py + 0.5, w, h, ix, iy)) continue;
+                if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
+                std::memcpy(&want[static_cast<std::size_t>(i) * 4], &frame[static_cast<std::size_t>((iy * w + ix) * 4)], 4);
+                ++covered;
+            }
+            gather_row(pl, r, px0, n, t, got.data());
+            gather_row_one_by_one(pl, r, px0, n, t, one.data());
+            ASSERT_EQ(where(want, got), "") << "trial " << trial << " row " << py << " from " << px0;
+            ASSERT_EQ(where(want, one), "") << "one by one, trial " << trial << " row " << py << " from " << px0;
+        }
+        ++placed;
+    }
+    EXPECT_GT(covered, 1000);  // the placements do land on the frame
+}
+
+}  // namespace
+}  // namespace vl::raster
