@@ -141,6 +141,9 @@ std::variant<InputScript, ScriptError> InputScript::parse(std::string_view text,
             e.type = ScriptEvent::Type::KeyDown;
             events.push_back(e);
             if (w[2] == "tap") {
+                // Its release falls on the next frame, which must be a frame a
+                // script can name too (a recorded session writes it out).
+                if (e.frame >= kMaxFrame) return fail("frame " + std::string(w[0]) + " is too large for a tap");
                 ScriptEvent up = e;
                 up.type = ScriptEvent::Type::KeyUp;
                 up.frame = e.frame + 1;

@@ -15,7 +15,9 @@ for target in input_script command_line; do
     mkdir -p "$corpus" "$build/fuzz-finds"
     cp "$here/corpus/$target/"* "$corpus/"
     echo "fuzzing $target for $seconds s"
-    "$build/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=1024 \
+    # A fixed seed, so a run explores the same inputs every time and CI
+    # stays repeatable; set FUZZ_SEED to explore afresh.
+    "$build/fuzz_$target" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=1024 \
         -dict="$here/corpus/$target.dict" -artifact_prefix="$build/fuzz-finds/$target-" \
         -print_final_stats=1 "$corpus" >"$build/fuzz-$target.log" 2>&1 || status=1
     grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$build/fuzz-$target.log" || true

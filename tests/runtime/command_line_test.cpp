@@ -126,6 +126,7 @@ TEST(InputScript, RejectsMalformedLinesWithFileAndLine) {
         {"1.5 Z down", "'1.5' is not a frame number"},
         {"0 Z down", "frame 0 does not exist (frame 1 is the first)"},
         {"99999999999999999999 Z down", "frame 99999999999999999999 is too large"},
+        {"1000000000000 Z tap", "frame 1000000000000 is too large for a tap"},  // its release would be past the last
         {"10", "missing a key or 'touch' after the frame number"},
         {"10 z down", "unknown key 'z' (keys: Z X G Left Right Up Down, or touch)"},
         {"10 Space down", "unknown key 'Space' (keys: Z X G Left Right Up Down, or touch)"},
