@@ -95,7 +95,7 @@ public:
             }
         }
         const Global& gl = g.global;
-        if (room == "fight1" && gl.item.size() < items_) ++tally_.items_used;
+        if (room == "fight1" && items_ != SIZE_MAX && gl.item.size() < items_) ++tally_.items_used;
         items_ = room == "fight1" ? gl.item.size() : SIZE_MAX;
         if (gl.select != 0) tally_.menus.insert(gl.select);
         tally_.turns.insert(gl.huihe);
