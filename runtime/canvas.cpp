@@ -33,6 +33,21 @@ inline int to_int(double v, int lo, int hi) {
 // The first pixel whose centre is at or right of v: ceil(v - 0.5).
 inline double first_pixel(double v) { return std::ceil(v - 0.5); }
 
+// ceil(v) and floor(v) brought into [lo, hi] (NaN to lo), by truncation and
+// one step, with no call into the maths library.
+inline int ceil_pixel(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v > hi) return hi;
+    const int i = static_cast<int>(v);
+    return i < v ? i + 1 : i;
+}
+inline int floor_pixel(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (v > hi) return hi;
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
+}
+
 inline std::uint8_t* pixel(Picture& p, int x, int y) {
     return &p.rgba[(static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 4];
 }
@@ -77,6 +92,62 @@ inline void narrow(double v0, double c0, const Slope& k, double a, double b, dou
     lo = std::max(lo, t1 - kSpare);
     hi = std::min(hi, t2 + kSpare);
 }
+
+// The span of pixel centres [lo, hi] of each row where a turned frame's
+// region can lie, for the rows from cy0 down, one after another. Along a row
+// each frame coordinate is linear in the centre, and its value at the row's
+// first centre is linear in the row, so the bounds are worked out for the
+// first row and then stepped. They only have to be generous (the exact test
+// runs afterwards): the steps' rounding, some 1e-12 of a pixel across the
+// picture, is far inside the spare.
+class TurnedSpans {
+public:
+    TurnedSpans(const Placement& pl, const raster::TexelRegion& t, int cx0, int cx1, int cy0)
+        : c0_(cx0 + 0.5), c1_(cx1 + 0.5) {
+        double lx0, ly0;
+        pl.local(c0_, cy0 + 0.5, lx0, ly0);
+        // d/dcentre and d/drow of each coordinate.
+        axis_[0] = Axis(lx0, pl.c * pl.ixs, -pl.s * pl.ixs, t.x0, t.x1, c0_);
+        axis_[1] = Axis(ly0, pl.s * pl.iys, pl.c * pl.iys, t.y0, t.y1, c0_);
+    }
+    bool next(double& lo, double& hi) {
+        lo = c0_, hi = c1_;
+        for (Axis& a : axis_) a.narrow(lo, hi);
+        return !(hi < lo);
+    }
+
+private:
+    static constexpr double kSpare = 1.0 / 64;
+    struct Axis {
+        Axis() = default;
+        Axis(double v0, double along, double down, double a, double b, double c0) {
+            flat = std::fabs(along) < 1e-9;
+            if (flat) {
+                // The coordinate hardly changes along a row: a row is all in or all out.
+                v = v0, dv = down, lo_v = a - kSpare, hi_v = b + kSpare;
+                return;
+            }
+            const double inv = 1 / along;
+            t1 = c0 + (a - v0) * inv, t2 = c0 + (b - v0) * inv;
+            dt = -down * inv;
+        }
+        void narrow(double& lo, double& hi) {
+            if (flat) {
+                if (v < lo_v || v > hi_v) hi = lo - 1;
+                v += dv;
+                return;
+            }
+            lo = std::max(lo, std::min(t1, t2) - kSpare);
+            hi = std::min(hi, std::max(t1, t2) + kSpare);
+            t1 += dt, t2 += dt;
+        }
+        bool flat = false;
+        double v = 0, dv = 0, lo_v = 0, hi_v = 0;
+        double t1 = 0, t2 = 0, dt = 0;
+    };
+    double c0_, c1_;
+    Axis axis_[2];
+};
 
 // Draws placed texels, each shaded (tint and alpha) before it is written.
 void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const Texels& t, const Placement& pl,
@@ -222,36 +293,27 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
         // are gathered, clear ones where the frame does not lie, and written
         // as one span.
         const bool clear_is_skipped = M != Blend::Replace || alpha_test;
-        const Slope kx(pl.c * pl.ixs), ky(pl.s * pl.iys);
         // Rows this short are not worth a span each: their pixels are
         // collected and written four at a time wherever they lie.
         constexpr int kShortRow = 12;
         raster::Scattered scattered;
         const raster::TexelRegion region{texels, t.width, static_cast<double>(t.x0), static_cast<double>(t.x1),
                                          static_cast<double>(t.y0), static_cast<double>(t.y1)};
+        const raster::RowMapper mapper(pl, region);
+        TurnedSpans spans(pl, region, cx0, cx1, cy0);
         for (int py = cy0; py <= cy1; ++py) {
-            const double cy = py + 0.5, c0 = cx0 + 0.5;
+            double lo, hi;
+            if (!spans.next(lo, hi)) continue;
+            const double cy = py + 0.5;
             const Placement::Row r = pl.row(cy);
-            double lx0, ly0;
-            pl.local_in_row(r, c0, lx0, ly0);
-            double lo = c0, hi = cx1 + 0.5;
-            narrow(lx0, c0, kx, t.x0, t.x1, lo, hi);
-            narrow(ly0, c0, ky, t.y0, t.y1, lo, hi);
-            if (hi < lo) continue;
-            // Whole pixels by truncation: at most one more at each end than
-            // the centres in [lo, hi], and the exact test turns those away.
-            const int px0 = to_int(lo - 0.5, cx0, cx1 + 1), px1 = to_int(hi + 0.5, cx0 - 1, cx1);
+            const int px0 = ceil_pixel(lo - 0.5, cx0, cx1 + 1), px1 = floor_pixel(hi - 0.5, cx0 - 1, cx1);
             if (px1 < px0) continue;
             if (clear_is_skipped && px1 - px0 < kShortRow) {
-                for (int px = px0; px <= px1; ++px) {
-                    double lx, ly;
-                    pl.local_in_row(r, px + 0.5, lx, ly);
-                    if (!(lx >= region.x0 && lx < region.x1 && ly >= region.y0 && ly < region.y1)) continue;
-                    const std::size_t at = static_cast<std::size_t>(static_cast<int>(ly)) * tex_w +
-                                           static_cast<std::size_t>(static_cast<int>(lx));
+                const std::uint32_t row_at = static_cast<std::uint32_t>(py * W);
+                mapper.each(r, px0, px1, [&](int px, const std::uint8_t* texel) {
                     if (scattered.full()) scattered.flush<M>(out, sh, writes, alpha_test);
-                    scattered.add(static_cast<std::uint32_t>((py * W + px) * 4), texels + at * 4);
-                }
+                    scattered.add((row_at + static_cast<std::uint32_t>(px)) * 4, texel);
+                });
                 continue;
             }
             if (clear_is_skipped) {

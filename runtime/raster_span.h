@@ -297,19 +297,60 @@ struct TexelRegion {
     double x0, x1, y0, y1;
 };
 
-inline void gather_row_one_by_one(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
-                                  std::uint8_t* out) {
-    for (int i = 0; i < n; ++i) {
-        double lx, ly;
-        pl.local_in_row(r, px0 + i + 0.5, lx, ly);
-        if (lx >= t.x0 && lx < t.x1 && ly >= t.y0 && ly < t.y1) {
-            const std::size_t at = static_cast<std::size_t>(static_cast<int>(ly)) * static_cast<std::size_t>(t.width) +
-                                   static_cast<std::size_t>(static_cast<int>(lx));
-            std::memcpy(out + i * 4, t.rgba + at * 4, 4);
-        } else {
-            std::memset(out + i * 4, 0, 4);
+// Calls f(px, texel) for each pixel px of [px0, px1] of a row whose centre
+// lies on the region, in order; two centres at a time with SSE2. Made once
+// per draw, used for each row.
+class RowMapper {
+public:
+    RowMapper(const Placement& pl, const TexelRegion& t) : pl_(pl), t_(t) {
+#if defined(__SSE2__)
+        x_ = _mm_set1_pd(pl.x), c_ = _mm_set1_pd(pl.c), s_ = _mm_set1_pd(pl.s);
+        ixs_ = _mm_set1_pd(pl.ixs), iys_ = _mm_set1_pd(pl.iys), ox_ = _mm_set1_pd(pl.ox), oy_ = _mm_set1_pd(pl.oy);
+        x0_ = _mm_set1_pd(t.x0), x1_ = _mm_set1_pd(t.x1), y0_ = _mm_set1_pd(t.y0), y1_ = _mm_set1_pd(t.y1);
+#endif
+    }
+
+    template <class F>
+    void each(const Placement::Row& r, int px0, int px1, F&& f) const {
+        int px = px0;
+#if defined(__SSE2__)
+        const __m128d sdy = _mm_set1_pd(r.sdy), cdy = _mm_set1_pd(r.cdy);
+        for (; px + 1 <= px1; px += 2) {
+            const __m128d dx = _mm_sub_pd(_mm_set_pd(px + 1.5, px + 0.5), x_);
+            const __m128d lx = _mm_add_pd(ox_, _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(c_, dx), sdy), ixs_));
+            const __m128d ly = _mm_add_pd(oy_, _mm_mul_pd(_mm_add_pd(_mm_mul_pd(s_, dx), cdy), iys_));
+            const __m128d inside = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(lx, x0_), _mm_cmplt_pd(lx, x1_)),
+                                              _mm_and_pd(_mm_cmpge_pd(ly, y0_), _mm_cmplt_pd(ly, y1_)));
+            const int mask = _mm_movemask_pd(inside);
+            if (mask & 1) f(px, texel(_mm_cvtsd_f64(lx), _mm_cvtsd_f64(ly)));
+            if (mask & 2) f(px + 1, texel(_mm_cvtsd_f64(_mm_unpackhi_pd(lx, lx)), _mm_cvtsd_f64(_mm_unpackhi_pd(ly, ly))));
+        }
+#endif
+        for (; px <= px1; ++px) {
+            double lx, ly;
+            pl_.local_in_row(r, px + 0.5, lx, ly);
+            if (lx >= t_.x0 && lx < t_.x1 && ly >= t_.y0 && ly < t_.y1) f(px, texel(lx, ly));
         }
     }
+
+private:
+    const std::uint8_t* texel(double lx, double ly) const {
+        return t_.rgba + (static_cast<std::size_t>(static_cast<int>(ly)) * static_cast<std::size_t>(t_.width) +
+                          static_cast<std::size_t>(static_cast<int>(lx))) * 4;
+    }
+    const Placement& pl_;
+    const TexelRegion& t_;
+#if defined(__SSE2__)
+    __m128d x_, c_, s_, ixs_, iys_, ox_, oy_, x0_, x1_, y0_, y1_;
+#endif
+};
+
+inline void gather_row_one_by_one(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
+                                  std::uint8_t* out) {
+    if (n <= 0) return;
+    std::memset(out, 0, static_cast<std::size_t>(n) * 4);
+    RowMapper(pl, t).each(r, px0, px0 + n - 1,
+                          [&](int px, const std::uint8_t* texel) { std::memcpy(out + (px - px0) * 4, texel, 4); });
 }
 
 #if defined(VL_RASTER_AVX2)
