@@ -46,8 +46,10 @@ inline void put_shaded(std::uint8_t* d, const std::uint8_t* s, bool shaded, cons
 
 // The bytes of the channels that are not written, in one pixel.
 inline std::uint32_t unwritten_bytes(unsigned writes) {
-    const std::uint32_t w = ~writes;
-    return (w & 1u ? 0xFFu : 0u) | (w & 2u ? 0xFF00u : 0u) | (w & 4u ? 0xFF0000u : 0u) | (w & 8u ? 0xFF000000u : 0u);
+    static constexpr std::uint32_t kBytes[16] = {
+        0xFFFFFFFF, 0xFFFFFF00, 0xFFFF00FF, 0xFFFF0000, 0xFF00FFFF, 0xFF00FF00, 0xFF0000FF, 0xFF000000,
+        0x00FFFFFF, 0x00FFFF00, 0x00FF00FF, 0x00FF0000, 0x0000FFFF, 0x0000FF00, 0x000000FF, 0x00000000};
+    return kBytes[writes & 0xF];
 }
 
 // Clear texels (alpha 0) change nothing unless blending is off without the
@@ -162,6 +164,11 @@ VL_AVX2 inline __m256i zero_alpha(__m256i px) {
                               _mm256_setzero_si256());
 }
 
+// All ones in the first n (1 to 8) 32-bit lanes.
+VL_AVX2 inline __m256i first_lanes(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+}
+
 // The same as sse2::blend4 for eight pixels. Unpacking and packing both work
 // within each 128-bit half, so the pixels come back in their order.
 template <Blend M, bool Shaded>
@@ -219,6 +226,15 @@ VL_AVX2 int blend_groups(std::uint8_t* d, const std::uint8_t* s, int n, const Sh
         __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
         _mm256_storeu_si256(dp, blend8<M, Shaded>(sv, _mm256_loadu_si256(dp), shade, keep, alpha_test));
     }
+    // The last one to seven pixels as a group under a lane mask: the lanes
+    // past the end are neither read nor written.
+    if (i < n) {
+        const __m256i lanes = first_lanes(n - i);
+        const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i * 4), lanes);
+        int* const dp = reinterpret_cast<int*>(d + i * 4);
+        _mm256_maskstore_epi32(dp, lanes, blend8<M, Shaded>(sv, _mm256_maskload_epi32(dp, lanes), shade, keep, alpha_test));
+        i = n;
+    }
     return i;
 }
 
@@ -231,6 +247,12 @@ VL_AVX2 int fill_groups(std::uint8_t* d, int n, std::uint32_t px, unsigned write
     for (; i + 8 <= n; i += 8) {
         __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
         _mm256_storeu_si256(dp, blend8<M, false>(sv, _mm256_loadu_si256(dp), sv, keep, alpha_test));
+    }
+    if (i < n) {
+        const __m256i lanes = first_lanes(n - i);
+        int* const dp = reinterpret_cast<int*>(d + i * 4);
+        _mm256_maskstore_epi32(dp, lanes, blend8<M, false>(sv, _mm256_maskload_epi32(dp, lanes), sv, keep, alpha_test));
+        i = n;
     }
     return i;
 }
@@ -245,6 +267,13 @@ VL_AVX2 inline int store_groups(std::uint8_t* d, int n, std::uint32_t px, unsign
         __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
         _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_and_si256(keep, _mm256_loadu_si256(dp)),
                                                 _mm256_andnot_si256(keep, sv)));
+    }
+    if (i < n) {
+        const __m256i lanes = first_lanes(n - i);
+        int* const dp = reinterpret_cast<int*>(d + i * 4);
+        _mm256_maskstore_epi32(dp, lanes, _mm256_or_si256(_mm256_and_si256(keep, _mm256_maskload_epi32(dp, lanes)),
+                                                          _mm256_andnot_si256(keep, sv)));
+        i = n;
     }
     return i;
 }
@@ -275,7 +304,7 @@ inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shad
     const bool shaded = !sh.identity();
     int i = 0;
 #if defined(VL_RASTER_AVX2)
-    if (n >= 8 && avx2::available())
+    if (n > 0 && avx2::available())
         i = shaded ? avx2::blend_groups<M, true>(d, s, n, sh, writes, alpha_test)
                    : avx2::blend_groups<M, false>(d, s, n, sh, writes, alpha_test);
 #endif

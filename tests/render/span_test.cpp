@@ -53,20 +53,39 @@ TEST(Span, BlendedSpansArePutPixelByPixel) {
                         for (int n = 0; start + n <= 44; ++n) {
                             // Fresh pixels for every case, so the rounding meets many sums.
                             const auto src = pixels(rng, 48), dst = pixels(rng, 48);
-                            auto want = dst, got = dst;
+                            // What the span gives, and each vector width on its own (the span
+                            // uses the widest the processor has).
+                            auto want = dst, got = dst, four = dst, eight = dst;
+                            const std::size_t at = static_cast<std::size_t>(start) * 4;
                             with_blend(blend, [&](auto mode) {
                                 constexpr Blend M = decltype(mode)::value;
                                 for (int i = start; i < start + n; ++i)
                                     put_shaded<M>(&want[static_cast<std::size_t>(i) * 4],
                                                   &src[static_cast<std::size_t>(i) * 4], !sh.identity(), sh, writes,
                                                   alpha_test);
-                                blend_span<M>(&got[static_cast<std::size_t>(start) * 4],
-                                              &src[static_cast<std::size_t>(start) * 4], n, sh, writes, alpha_test);
+                                blend_span<M>(&got[at], &src[at], n, sh, writes, alpha_test);
+#if defined(__SSE2__)
+                                if (sh.identity()) sse2::blend_rest<M, false>(&four[at], &src[at], 0, n, sh, writes, alpha_test);
+                                else sse2::blend_rest<M, true>(&four[at], &src[at], 0, n, sh, writes, alpha_test);
+#else
+                                four = want;
+#endif
+#if defined(VL_RASTER_AVX2)
+                                if (!avx2::available()) eight = want;
+                                else if (sh.identity()) avx2::blend_groups<M, false>(&eight[at], &src[at], n, sh, writes, alpha_test);
+                                else avx2::blend_groups<M, true>(&eight[at], &src[at], n, sh, writes, alpha_test);
+#else
+                                eight = want;
+#endif
                             });
-                            ASSERT_EQ(where(want, got), "") << "blend " << static_cast<int>(blend) << " test "
-                                                            << alpha_test << " writes " << writes << " shade " << sh.r
-                                                            << "," << sh.g << "," << sh.b << "," << sh.a << " from "
-                                                            << start << " for " << n;
+                            const std::string what = "blend " + std::to_string(static_cast<int>(blend)) + " test " +
+                                                     std::to_string(alpha_test) + " writes " + std::to_string(writes) +
+                                                     " shade " + std::to_string(sh.r) + "," + std::to_string(sh.g) +
+                                                     "," + std::to_string(sh.b) + "," + std::to_string(sh.a) +
+                                                     " from " + std::to_string(start) + " for " + std::to_string(n);
+                            ASSERT_EQ(where(want, got), "") << what;
+                            ASSERT_EQ(where(want, four), "") << "by fours, " << what;
+                            ASSERT_EQ(where(want, eight), "") << "by eights, " << what;
                             ++cases;
                         }
     EXPECT_GT(cases, 1000);
