@@ -288,6 +288,28 @@ VL_AVX2 inline int copy_opaque_groups(std::uint8_t* d, const std::uint8_t* s, in
     return i;
 }
 
+// Scattered pixels eight at a time: their destinations gathered by offset,
+// blended, and stored back one by one. Returns how many were done.
+template <Blend M, bool Shaded>
+VL_AVX2 int scattered_groups(std::uint8_t* picture, const std::uint32_t* offsets, const std::uint8_t* src, int n,
+                             const Shade& sh, unsigned writes, bool alpha_test) {
+    const __m256i shade = _mm256_broadcastsi128_si256(_mm_set_epi16(
+        static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g), static_cast<short>(sh.r),
+        static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g), static_cast<short>(sh.r)));
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
+        const __m256i dv = _mm256_i32gather_epi32(reinterpret_cast<const int*>(picture), at, 1);
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
+        const __m256i out = blend8<M, Shaded>(sv, dv, shade, keep, alpha_test);
+        alignas(32) std::uint32_t px[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(px), out);
+        for (int k = 0; k < 8; ++k) std::memcpy(picture + offsets[i + k], &px[k], 4);
+    }
+    return i;
+}
+
 // Whether this processor runs AVX2; asked once.
 inline bool available() {
     static const bool yes = __builtin_cpu_supports("avx2");
@@ -453,6 +475,11 @@ template <Blend M>
 void Scattered::flush(std::uint8_t* picture, const Shade& sh, unsigned writes, bool alpha_test) {
     const bool shaded = !sh.identity();
     int i = 0;
+#if defined(VL_RASTER_AVX2)
+    if (n_ >= 8 && avx2::available())
+        i = shaded ? avx2::scattered_groups<M, true>(picture, offsets_, src_, n_, sh, writes, alpha_test)
+                   : avx2::scattered_groups<M, false>(picture, offsets_, src_, n_, sh, writes, alpha_test);
+#endif
 #if defined(__SSE2__)
     const __m128i shade = sse2::shade_lanes(sh);
     const __m128i keep = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
