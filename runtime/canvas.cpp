@@ -667,6 +667,24 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
     // both rows next to it, plus its two ends.
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
+        if (!(rr.rx > 0 && rr.ry > 0)) {
+            // Square corners: every row has the same span, so the first and
+            // last rows are whole and the others are their two ends.
+            const double a = rr.a0, b = rr.b0;
+            if (b < a) return;
+            const int l = to_int(a, -1, W), r = to_int(b, -1, W);
+            const int left_end = to_int(a + 1, -1, W) - 1, right_start = to_int(b - 1, -1, W) + 1;
+            const bool thin = b - 1 < a + 1;
+            for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
+                if (thin || y - 1 < rr.top || y + 1 >= rr.bottom) {
+                    fill_span<M>(target(), y, l, r, s, p);
+                    continue;
+                }
+                fill_span<M>(target(), y, l, left_end, s, p);
+                fill_span<M>(target(), y, right_start, r, s, p);
+            }
+            return;
+        }
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
             double a, b, ua, ub, da, db;
             rr.span(y, a, b);
