@@ -575,6 +575,10 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
     // arithmetic in range.
     const int ox = to_int(first_pixel(x), -1000000, 1000000), oy = to_int(first_pixel(y), -1000000, 1000000);
     Picture& dst = target();
+    const std::uint8_t colour[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                    static_cast<std::uint8_t>(b), 0};
+    const raster::Shade shade{255, 255, 255, a8};
+    alignas(16) std::uint8_t row[W * 4];
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         long long pen_x = 0, line_y = 0;
@@ -594,13 +598,18 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
                 continue;
             const long long i0 = std::max(0LL, -gx), i1 = std::min<long long>(gl.width, W - gx);
             const long long j0 = std::max(0LL, -gy), j1 = std::min<long long>(gl.height, H - gy);
+            // Each row of the glyph as a span of the colour with its coverage
+            // for alpha; the draw's alpha is the shade of that alpha.
+            const int n = static_cast<int>(i1 - i0);
+            if (n <= 0) continue;
             for (long long j = j0; j < j1; ++j) {
-                const std::uint8_t* cov = gl.coverage.data() + j * gl.width;
-                std::uint8_t* d = pixel(dst, static_cast<int>(gx + i0), static_cast<int>(gy + j));
-                for (long long i = i0; i < i1; ++i, d += 4) {
-                    const int a = a8 == 255 ? cov[i] : div255(cov[i] * a8);
-                    raster::put<M>(d, r, g, b, a, p);
+                const std::uint8_t* cov = gl.coverage.data() + j * gl.width + i0;
+                for (int i = 0; i < n; ++i) {
+                    std::memcpy(row + i * 4, colour, 4);
+                    row[i * 4 + 3] = cov[i];
                 }
+                raster::blend_span<M>(pixel(dst, static_cast<int>(gx + i0), static_cast<int>(gy + j)), row, n, shade,
+                                      p.writes, p.alpha_test);
             }
         }
     });
