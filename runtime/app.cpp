@@ -11,6 +11,7 @@
 #include <string>
 
 #include "runtime/png.h"
+#include "runtime/text.h"
 #include "runtime/state_hash.h"
 
 namespace vl {
@@ -91,14 +92,14 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
     if (trace_.is_open()) {
         trace_.flush();
         if (!trace_) {
-            err << options_.trace_path << ": cannot write the trace\n";
+            err << printable(options_.trace_path) << ": cannot write the trace\n";
             return 2;
         }
     }
     if (record_.is_open()) {
         record_.flush();
         if (!record_) {
-            err << options_.record_path << ": cannot write the recording\n";
+            err << printable(options_.record_path) << ": cannot write the recording\n";
             return 2;
         }
     }
@@ -113,8 +114,8 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
     if (!closed) {
         for (const auto& s : options_.screenshots) {
             if (s.frame > game_->frame()) {
-                err << s.path << ": not written: the game ended after frame " << game_->frame() << ", before frame "
-                    << s.frame << '\n';
+                err << printable(s.path) << ": not written: the game ended after frame " << game_->frame()
+                    << ", before frame " << s.frame << '\n';
                 return 2;
             }
         }
@@ -181,7 +182,7 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
                               screen.rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
         std::string error;
         if (!write_png(s.path, png, error)) {
-            err << error << '\n';
+            err << printable(error) << '\n';  // the file name may hold any byte
             failed_ = true;
         }
     }

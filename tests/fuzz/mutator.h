@@ -66,7 +66,10 @@ class Mutator {
 public:
     explicit Mutator(std::uint64_t seed) : rng_(seed) {}
 
-    std::size_t below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(rng_.integer(0, static_cast<long long>(n) - 1)); }
+    // A whole number in [0, n), or 0 for n = 0.
+    std::size_t below(std::size_t n) {
+        return n == 0 ? 0 : static_cast<std::size_t>(rng_.integer(0, static_cast<long long>(n) - 1));
+    }
     template <class T>
     const T& pick(const std::vector<T>& v) {
         return v[below(v.size())];

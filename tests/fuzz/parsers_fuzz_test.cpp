@@ -43,10 +43,11 @@ const std::vector<std::string> kScripts = {
     "",
 };
 
-// The rejected inputs the real program is given, and what it answered.
+// Inputs the real program must reject.
 struct Rejected {
     std::vector<std::string> args;
     std::string script;  // written to a file and passed with --input when not empty
+    bool before_start = true;  // rejected before the game is built: nothing on standard output
 };
 
 TEST(ParserFuzz, MalformedScriptsAreRejectedWithOneLineNamingFileAndLine) {
@@ -161,6 +162,15 @@ TEST(ParserFuzz, TheProgramAnswersRejectedInputWithExitCode2AndOneLine) {
         if (std::holds_alternative<ScriptError>(InputScript::parse(text, kScriptName))) cases.push_back({{}, text});
     }
 
+    // Every error about a file names it, whatever bytes its name holds.
+    const std::string broken = (dir / "no" / "such\ndir\x1b[2J").string();
+    cases.push_back({{"--headless", "--frames", "1", "--input", broken + "/in.txt"}, {}});
+    cases.push_back({{"--headless", "--frames", "1", "--seed", "1", "--trace", broken + "/t.jsonl"}, {}});
+    cases.push_back({{"--headless", "--frames", "1", "--seed", "1", "--record", broken + "/r.txt"}, {}});
+    // (A picture is found unwritable only once its frame is drawn, after the seed is printed.)
+    cases.push_back(
+        {{"--headless", "--frames", "1", "--seed", "1", "--screenshot", "1:" + broken + "/s.png"}, {}, false});
+
     for (const Rejected& c : cases) {
         std::vector<std::string> args = c.args;
         std::string shown;
@@ -174,7 +184,9 @@ TEST(ParserFuzz, TheProgramAnswersRejectedInputWithExitCode2AndOneLine) {
         }
         const Outcome r = run_program(args, dir);
         EXPECT_EQ(r.code, 2) << shown << "\n  stderr: " << escaped(r.err);
-        EXPECT_EQ(r.out, "") << shown;
+        if (c.before_start) {
+            EXPECT_EQ(r.out, "") << shown;
+        }
         const bool one_line = !r.err.empty() && r.err.back() == '\n' && r.err.find('\n') == r.err.size() - 1;
         EXPECT_TRUE(one_line) << shown << "\n  stderr: " << escaped(r.err);
         if (one_line) {
