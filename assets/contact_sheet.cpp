@@ -11,6 +11,7 @@
 #include "assets/art/raster.h"
 #include "runtime/numeric.h"
 #include "runtime/png.h"
+#include "runtime/text.h"
 
 namespace vl {
 
@@ -105,7 +106,7 @@ int write_contact_sheet(const Assets& assets, const std::string& path) {
         }
     std::string error;
     if (!write_png(path, png, error)) {
-        std::fprintf(stderr, "vorlumen: cannot write contact sheet: %s\n", error.c_str());
+        std::fprintf(stderr, "vorlumen: cannot write contact sheet: %s\n", printable(error).c_str());
         return 2;
     }
     return 0;

@@ -167,6 +167,7 @@ TEST(ParserFuzz, TheProgramAnswersRejectedInputWithExitCode2AndOneLine) {
     cases.push_back({{"--headless", "--frames", "1", "--input", broken + "/in.txt"}, {}});
     cases.push_back({{"--headless", "--frames", "1", "--seed", "1", "--trace", broken + "/t.jsonl"}, {}});
     cases.push_back({{"--headless", "--frames", "1", "--seed", "1", "--record", broken + "/r.txt"}, {}});
+    cases.push_back({{"--contact-sheet", broken + "/sheet.png"}, {}});
     // (A picture is found unwritable only once its frame is drawn, after the seed is printed.)
     cases.push_back(
         {{"--headless", "--frames", "1", "--seed", "1", "--screenshot", "1:" + broken + "/s.png"}, {}, false});
