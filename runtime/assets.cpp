@@ -2,6 +2,7 @@
 #include "runtime/assets.h"
 
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 
 namespace vl {
@@ -23,6 +24,34 @@ const Glyph& Font::glyph(char32_t c) const {
     if (auto it = glyphs.find(U'?'); it != glyphs.end()) return it->second;
     static const Glyph empty{};  // immutable
     return empty;
+}
+
+struct SoundSamples::State {
+    std::once_flag made;
+    std::function<std::vector<float>()> recipe;
+    std::shared_ptr<const std::vector<float>> samples;
+};
+
+SoundSamples::SoundSamples(std::shared_ptr<const std::vector<float>> ready) {
+    if (!ready) return;
+    state_ = std::make_shared<State>();
+    std::call_once(state_->made, [&] { state_->samples = std::move(ready); });
+}
+
+SoundSamples SoundSamples::made_by(std::function<std::vector<float>()> recipe) {
+    SoundSamples s;
+    s.state_ = std::make_shared<State>();
+    s.state_->recipe = std::move(recipe);
+    return s;
+}
+
+const std::vector<float>& SoundSamples::operator*() const {
+    State& st = *state_;
+    std::call_once(st.made, [&] {
+        st.samples = std::make_shared<const std::vector<float>>(st.recipe());
+        st.recipe = nullptr;
+    });
+    return *st.samples;
 }
 
 double Sound::seconds() const {

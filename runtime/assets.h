@@ -66,12 +66,32 @@ public:
     virtual std::size_t render(float* out, std::size_t n) = 0;
 };
 
+// The samples of a sound that keeps them: given at once, or made from a
+// recipe the first time anything reads them (a run without sound never pays
+// for synthesis). Making them is thread-safe and happens once; every copy
+// shares them.
+class SoundSamples {
+public:
+    SoundSamples() = default;
+    SoundSamples(std::shared_ptr<const std::vector<float>> ready);  // NOLINT: converts as the pointer did
+    static SoundSamples made_by(std::function<std::vector<float>()> recipe);
+
+    // Whether the sound keeps samples at all (ready or still to be made).
+    explicit operator bool() const { return static_cast<bool>(state_); }
+    const std::vector<float>& operator*() const;
+    const std::vector<float>* operator->() const { return &**this; }
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
 struct Sound {
     std::string name;
     static constexpr int kSampleRate = 44100;
     // Short effects keep their samples; long pieces (the music) are rendered
     // while they play, by a voice made for each play.
-    std::shared_ptr<const std::vector<float>> samples;
+    SoundSamples samples;
     std::function<std::unique_ptr<SoundVoice>()> stream;
     double gain = 1.0;
     double seconds() const;

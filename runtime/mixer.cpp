@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <thread>
 
 #include "runtime/mixer_limiter.h"
 
@@ -46,9 +47,22 @@ struct Mixer::Impl {
     std::vector<float> scratch;
     Limiter limiter;
 
+    // The effects' samples are made on a thread of their own as soon as there
+    // is a mixer, while the window opens and the first frame is drawn; the
+    // first frame's requests wait for it to finish, so from then on every
+    // sample exists and the audio thread never synthesises.
+    std::thread warm;
+
     Impl(const Assets& a, int effect_voices) : assets(a) {
         voices[kEffects].resize(static_cast<std::size_t>(std::max(effect_voices, 1)));
         voices[kMusic].resize(kMusicVoices);
+        warm = std::thread([&a] {
+            for (const Sound& s : a.sounds())
+                if (s.samples) (void)s.samples->size();
+        });
+    }
+    ~Impl() {
+        if (warm.joinable()) warm.join();
     }
 
     // A free voice, else the busy voice of the lowest priority below `priority`
@@ -106,6 +120,7 @@ Mixer::Mixer(const Assets& assets, int voices) : impl_(std::make_unique<Impl>(as
 Mixer::~Mixer() = default;
 
 void Mixer::apply(const std::vector<SoundEvent>& events) {
+    if (impl_->warm.joinable()) impl_->warm.join();
     for (const auto& e : events) {
         if (e.type == SoundEvent::Type::Stop) {
             impl_->stop(e.name);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -156,28 +157,32 @@ void Raster::outline(Rgba c) {
 }
 
 Frame Raster::to_frame() const {
+    static_assert(sizeof(Rgba) == 4, "a pixel is its four bytes, in frame order");
     Frame f;
     f.width = w_;
     f.height = h_;
-    f.rgba.resize(px_.size() * 4);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(px_.data());
+    f.rgba.assign(bytes, bytes + px_.size() * 4);
     f.mask.resize(px_.size());
     int left = w_, top = h_, right = 0, bottom = 0;
-    for (int j = 0; j < h_; ++j)
+    for (int j = 0; j < h_; ++j) {
+        const Rgba* row = px_.data() + index(0, j);
+        std::uint8_t* mask = f.mask.data() + index(0, j);
+        int first = w_, last = -1;
         for (int i = 0; i < w_; ++i) {
-            const Rgba c = px_[index(i, j)];
-            const std::size_t k = index(i, j);
-            f.rgba[k * 4 + 0] = c.r;
-            f.rgba[k * 4 + 1] = c.g;
-            f.rgba[k * 4 + 2] = c.b;
-            f.rgba[k * 4 + 3] = c.a;
-            f.mask[k] = c.a > 0 ? 1 : 0;
-            if (c.a > 0) {
-                left = std::min(left, i);
-                top = std::min(top, j);
-                right = std::max(right, i + 1);
-                bottom = std::max(bottom, j + 1);
+            const bool opaque = row[i].a > 0;
+            mask[i] = opaque ? 1 : 0;
+            if (opaque) {
+                if (first == w_) first = i;
+                last = i;
             }
         }
+        if (last < 0) continue;
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+        top = std::min(top, j);
+        bottom = j + 1;
+    }
     if (right > left) {
         f.opaque_left = left;
         f.opaque_top = top;
@@ -206,6 +211,12 @@ Raster mirrored_art(std::string_view half, const Palette& palette) {
     return from_art(whole, palette);
 }
 
+Image make_image(std::string name, Raster&& frame, double xorigin, double yorigin, double playback) {
+    std::vector<Raster> frames;
+    frames.push_back(std::move(frame));
+    return make_image(std::move(name), std::move(frames), xorigin, yorigin, playback);
+}
+
 Image make_image(std::string name, std::vector<Raster> frames, double xorigin, double yorigin, double playback) {
     if (frames.empty()) throw std::logic_error("image '" + name + "' has no frames");
     Image im;
@@ -232,8 +243,15 @@ namespace vl::art {
 
 Raster upscale(const Raster& r, int k) {
     Raster out(r.width() * k, r.height() * k);
-    for (int j = 0; j < out.height(); ++j)
-        for (int i = 0; i < out.width(); ++i) out.set(i, j, r.get(i / k, j / k));
+    if (k <= 0) return out;
+    // Each source row widened once, then copied to its k rows.
+    for (int j = 0; j < r.h_; ++j) {
+        const Rgba* from = r.px_.data() + r.index(0, j);
+        Rgba* to = out.px_.data() + out.index(0, j * k);
+        for (int i = 0; i < r.w_; ++i)
+            for (int t = 0; t < k; ++t) to[i * k + t] = from[i];
+        for (int t = 1; t < k; ++t) std::copy(to, to + out.w_, to + static_cast<std::ptrdiff_t>(t) * out.w_);
+    }
     return out;
 }
 

@@ -65,6 +65,7 @@ public:
     Frame to_frame() const;
 
 private:
+    friend Raster upscale(const Raster& r, int k);
     int w_ = 0, h_ = 0;
     std::vector<Rgba> px_;
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
@@ -80,6 +81,8 @@ Raster from_art(std::string_view art, const Palette& palette);
 // computed here.
 Image make_image(std::string name, std::vector<Raster> frames, double xorigin, double yorigin,
                  double playback = 1);
+// One frame, taken over rather than copied (what `{raster}` picks).
+Image make_image(std::string name, Raster&& frame, double xorigin, double yorigin, double playback = 1);
 
 }  // namespace vl::art
 

@@ -1,5 +1,6 @@
 // Every sound effect and text voice of the game, each a short recipe
-// synthesised at start-up, and the registry entry of the battle music.
+// synthesised the first time it is needed, and the registry entry of the
+// battle music.
 #include "assets/sounds/sounds.h"
 
 #include <array>
@@ -400,7 +401,8 @@ void add_sounds(Assets& assets) {
     for (const auto& r : kEffects) {
         Sound s;
         s.name = r.name;
-        s.samples = std::make_shared<const std::vector<float>>(r.make());
+        // Made when first played (or read), not at start-up.
+        s.samples = SoundSamples::made_by(r.make);
         s.gain = r.gain;
         assets.add(std::move(s));
     }
