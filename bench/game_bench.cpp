@@ -173,6 +173,34 @@ void playthrough(benchmark::State& state, bool draw) {
         benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// A fixed stretch of the debug playthrough, drawn, for counting instructions
+// per frame with callgrind (bench/callgrind.sh): the stretch's frames, and
+// nothing else, run inside run_stretch.
+[[gnu::noinline]] void run_stretch(Run& run, int frames) {
+    for (int i = 0; i < frames; ++i) run.frame(true);
+}
+
+void stretch(benchmark::State& state, std::uint64_t first, int frames) {
+    static std::map<std::uint64_t, std::unique_ptr<Run>> reached;
+    auto& start = reached[first];
+    if (!start) {
+        start = std::make_unique<Run>();
+        if (!start->play_until([&](const Game& g) { return g.frame() + 1 == first; })) {
+            state.SkipWithError("the playthrough ended before the stretch");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Run run = *start;
+        state.ResumeTiming();
+        run_stretch(run, frames);
+    }
+    state.counters["frames"] = frames;
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 [[maybe_unused]] const bool registered = [] {
     for (const Moment& m : kMoments) {
         const std::string name = m.name;
@@ -186,6 +214,14 @@ void playthrough(benchmark::State& state, bool draw) {
         benchmark::RegisterBenchmark(("BM_CopyState/" + name).c_str(), [&m](benchmark::State& s) { copy_at(s, m); })
             ->Unit(benchmark::kMicrosecond);
     }
+    // The intro's attack, and turn 5 under the colour-cycling background with
+    // its rain, blasters and beams.
+    benchmark::RegisterBenchmark("BM_Stretch/intro", [](benchmark::State& s) { stretch(s, 601, 600); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Stretch/background", [](benchmark::State& s) { stretch(s, 8001, 600); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Playthrough/simulated", [](benchmark::State& s) { playthrough(s, false); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Playthrough/drawn", [](benchmark::State& s) { playthrough(s, true); })
