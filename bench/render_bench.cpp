@@ -124,6 +124,19 @@ void BM_TurnedSmallSprites(benchmark::State& state, bool streaks) {
 BENCHMARK_CAPTURE(BM_TurnedSmallSprites, streaks, true);
 BENCHMARK_CAPTURE(BM_TurnedSmallSprites, spears, false);
 
+// A blaster's beam: a long opaque image at twice its size, turned across the
+// whole screen and fading.
+void BM_TurnedBeam(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    const Image beam = solid(40, 2700, false, 20, 1350);
+    canvas->begin_frame();
+    for (auto _ : state) {
+        canvas->draw_image(beam, 0, 320, 240, 2, 2, 30, colors::white, 0.8);
+        benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
+    }
+}
+BENCHMARK(BM_TurnedBeam);
+
 void BM_ManySmallGlyphs(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();
     const Font font = small_font();
