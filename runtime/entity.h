@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,10 @@ class Entity {
 public:
     virtual ~Entity() = default;
 
+    // A copy of this entity with every field, on the heap or constructed in
+    // `where` (storage of the entity's own size and alignment).
     virtual std::unique_ptr<Entity> clone() const = 0;
+    virtual Entity* clone_into(void* where) const = 0;
     virtual const KindInfo& kind() const = 0;
 
     // --- Handlers, each called by the world in its phase -------------------
@@ -102,12 +106,15 @@ private:
     bool removed_ = false;
 };
 
-// Gives a kind its clone and identity; kinds derive from EntityOf<Self>.
+// Gives a kind its clones and identity; kinds derive from EntityOf<Self>.
 template <class Derived, class Base = Entity>
 class EntityOf : public Base {
 public:
     std::unique_ptr<Entity> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    Entity* clone_into(void* where) const override {
+        return ::new (where) Derived(static_cast<const Derived&>(*this));
     }
     const KindInfo& kind() const override { return Derived::info; }
 };

@@ -77,38 +77,6 @@ const RoomDef& RoomTable::first() const {
 World::World(const Assets& assets, std::shared_ptr<const RoomTable> rooms, std::uint64_t seed, WorldConfig config)
     : rng(seed), assets_(&assets), rooms_(std::move(rooms)), config_(config) {}
 
-World::World(const World& other)
-    : rng(other.rng),
-      input(other.input),
-      view(other.view),
-      assets_(other.assets_),
-      rooms_(other.rooms_),
-      config_(other.config_),
-      next_id_(other.next_id_),
-      frame_(other.frame_),
-      room_(other.room_),
-      pending_room_(other.pending_room_),
-      pending_restart_(other.pending_restart_),
-      pending_end_(other.pending_end_),
-      ended_(other.ended_),
-      sounds_(other.sounds_),
-      messages_(other.messages_),
-      released_surfaces_(other.released_surfaces_),
-      caption_(other.caption_),
-      pointer_image_(other.pointer_image_) {
-    entities_.reserve(other.entities_.size());
-    for (const auto& e : other.entities_) entities_.push_back(e->clone());
-    kinds_ = other.kinds_;
-}
-
-World& World::operator=(const World& other) {
-    if (this != &other) {
-        World copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
 World::~World() = default;
 
 void World::start() { enter_room(rooms_->first()); }
@@ -129,23 +97,24 @@ void World::remove(Entity& e) {
 void World::remove_all(const KindInfo& kind) {
     const std::size_t n = entities_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (kinds_[i] == &kind) remove(*entities_[i]);
+        if (entities_.kind(i) == &kind) remove(*entities_[i]);
 }
 
 int World::count(const KindInfo& kind) const {
     int n = 0;
-    for (std::size_t i = 0, size = kinds_.size(); i < size; ++i)
-        if (kinds_[i] == &kind && !entities_[i]->removed_) ++n;
+    for (std::size_t i = 0, size = entities_.size(); i < size; ++i)
+        if (entities_.kind(i) == &kind && !entities_[i]->removed_) ++n;
     return n;
 }
 
 Entity* World::get(EntityRef ref) {
     if (ref.id == 0) return nullptr;
     // Entities are kept in creation order, so ids ascend.
-    auto it = std::lower_bound(entities_.begin(), entities_.end(), ref.id,
-                               [](const std::unique_ptr<Entity>& e, std::uint64_t id) { return e->id < id; });
-    if (it == entities_.end() || (*it)->id != ref.id || (*it)->removed_) return nullptr;
-    return it->get();
+    const std::vector<Entity*>& all = entities_.entities();
+    auto it = std::lower_bound(all.begin(), all.end(), ref.id,
+                               [](const Entity* e, std::uint64_t id) { return e->id < id; });
+    if (it == all.end() || (*it)->id != ref.id || (*it)->removed_) return nullptr;
+    return *it;
 }
 
 const Entity* World::get(EntityRef ref) const { return const_cast<World*>(this)->get(ref); }
@@ -157,7 +126,7 @@ void World::begin_frame() {
 
 void World::simulate() {
     // 1. Previous position.
-    for (auto& e : entities_) {
+    for (Entity* e : entities_.entities()) {
         e->xprevious = e->x;
         e->yprevious = e->y;
     }
@@ -213,7 +182,7 @@ void World::simulate() {
             if (target != gathered) {
                 targets_.clear();
                 for (std::size_t j = 0; j < n; ++j)
-                    if (kinds_[j] == target) targets_.push_back({entities_[j].get(), placed_shape(*entities_[j])});
+                    if (entities_.kind(j) == target) targets_.push_back({entities_[j], placed_shape(*entities_[j])});
                 gathered = target;
             }
             bool placed = false;
@@ -239,8 +208,8 @@ void World::simulate() {
 void World::draw(Canvas& canvas, const std::function<void()>& mark) const {
     std::vector<const Entity*> order;
     order.reserve(entities_.size());
-    for (const auto& e : entities_)
-        if (!e->removed_) order.push_back(e.get());
+    for (const Entity* e : entities_.entities())
+        if (!e->removed_) order.push_back(e);
     // Larger depth first; equal depths in creation order.
     std::stable_sort(order.begin(), order.end(), [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
 
@@ -288,29 +257,14 @@ void World::restart_game() { pending_restart_ = true; }
 void World::end_program() { pending_end_ = true; }
 
 void World::enter_room(const RoomDef& room) {
-    for (auto& e : entities_) remove(*e);
+    for (std::size_t i = 0, n = entities_.size(); i < n; ++i) remove(*entities_[i]);
     sweep();
     room_ = room.name;
     view = View{};
     for (const auto& placement : room.entities) placement.create(*this);
 }
 
-void World::sweep() {
-    const std::size_t n = entities_.size();
-    std::size_t kept = 0;
-    while (kept < n && !entities_[kept]->removed_) ++kept;
-    if (kept == n) return;
-    for (std::size_t i = kept; i < n; ++i) {
-        if (entities_[i]->removed_) continue;
-        if (kept != i) {
-            entities_[kept] = std::move(entities_[i]);
-            kinds_[kept] = kinds_[i];
-        }
-        ++kept;
-    }
-    entities_.resize(kept);
-    kinds_.resize(kept);
-}
+void World::sweep() { entities_.sweep(); }
 
 void World::play_sound(std::string_view name, int priority) {
     sounds_.push_back({SoundEvent::Type::Play, std::string(name), priority});

@@ -14,6 +14,7 @@
 #include "runtime/canvas.h"
 #include "runtime/collision.h"
 #include "runtime/entity.h"
+#include "runtime/entity_pool.h"
 #include "runtime/input.h"
 #include "runtime/random.h"
 
@@ -65,8 +66,10 @@ struct SoundEvent {
 class World {
 public:
     World(const Assets& assets, std::shared_ptr<const RoomTable> rooms, std::uint64_t seed, WorldConfig config);
-    World(const World& other);
-    World& operator=(const World& other);
+    // A copy owns entities of its own, field for field the same; copying
+    // over a world reuses its storage.
+    World(const World& other) = default;
+    World& operator=(const World& other) = default;
     World(World&&) noexcept = default;
     World& operator=(World&&) noexcept = default;
     virtual ~World();
@@ -79,11 +82,8 @@ public:
     // handler at once. The reference stays valid for the rest of the frame.
     template <class T>
     T& create(double x, double y, double depth) {
-        auto owned = std::make_unique<T>();
-        T& e = *owned;
+        T& e = entities_.emplace<T>();
         place(e, x, y, depth);
-        entities_.push_back(std::move(owned));
-        kinds_.push_back(&T::info);
         e.on_create(*this);
         return e;
     }
@@ -98,8 +98,8 @@ public:
     // The first living entity of a kind, in creation order, or nullptr.
     template <class T>
     T* find() {
-        for (std::size_t i = 0, n = kinds_.size(); i < n; ++i)
-            if (kinds_[i] == &T::info && !entities_[i]->removed_) return static_cast<T*>(entities_[i].get());
+        for (std::size_t i = 0, n = entities_.size(); i < n; ++i)
+            if (entities_.kind(i) == &T::info && !entities_[i]->removed_) return static_cast<T*>(entities_[i]);
         return nullptr;
     }
     template <class T>
@@ -112,15 +112,15 @@ public:
     void each(F&& f) {
         const std::size_t n = entities_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (kinds_[i] != &T::info) continue;
-            Entity* e = entities_[i].get();
+            if (entities_.kind(i) != &T::info) continue;
+            Entity* e = entities_[i];
             if (!e->removed_) f(static_cast<T&>(*e));
         }
     }
     template <class T, class F>
     void each(F&& f) const {
-        for (std::size_t i = 0, n = kinds_.size(); i < n; ++i)
-            if (kinds_[i] == &T::info && !entities_[i]->removed_) f(static_cast<const T&>(*entities_[i]));
+        for (std::size_t i = 0, n = entities_.size(); i < n; ++i)
+            if (entities_.kind(i) == &T::info && !entities_[i]->removed_) f(static_cast<const T&>(*entities_[i]));
     }
     int count(const KindInfo& kind) const;
     template <class T>
@@ -130,7 +130,7 @@ public:
     Entity* get(EntityRef ref);
     const Entity* get(EntityRef ref) const;
     // Every entity, living or removed-this-frame, in creation order.
-    const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
+    const std::vector<Entity*>& entities() const { return entities_.entities(); }
 
     // --- The frame ----------------------------------------------------------
     // Starts frame n + 1: this frame's presses and releases are forgotten and
@@ -198,17 +198,24 @@ private:
     const Assets* assets_;
     std::shared_ptr<const RoomTable> rooms_;
     WorldConfig config_;
-    std::vector<std::unique_ptr<Entity>> entities_;
-    // The kind of each entity, beside it: the searches by kind read this
-    // array alone rather than asking every entity.
-    std::vector<const KindInfo*> kinds_;
+    // The entities in creation order, with their kinds, in storage of the
+    // world's own that moves with it.
+    EntityPool entities_;
     // Scratch of the contact phase, kept for its storage: the entities of the
-    // kind being hurt, with their shapes. Empty between phases.
+    // kind being hurt, with their shapes. Empty between phases; a copy of the
+    // world starts with none, never with pointers into the original.
     struct Target {
         Entity* entity;
         PlacedShape shape;
     };
-    std::vector<Target> targets_;
+    struct Targets : std::vector<Target> {
+        Targets() = default;
+        Targets(const Targets&) : std::vector<Target>() {}
+        Targets& operator=(const Targets&) { return *this; }
+        Targets(Targets&&) noexcept = default;
+        Targets& operator=(Targets&&) noexcept = default;
+    };
+    Targets targets_;
     std::uint64_t next_id_ = 0;
     std::uint64_t frame_ = 0;
     std::string room_;

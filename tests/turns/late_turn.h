@@ -37,7 +37,7 @@ struct LateTurn : BattleSession {
         frame();
         created.clear();
         for (const auto& e : game.entities())
-            if (e->id > mark && !e->removed()) created.push_back(e.get());
+            if (e->id > mark && !e->removed()) created.push_back(e);
         return battle().timer != 0 ? battle().timer : before + 1;
     }
 

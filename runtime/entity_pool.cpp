@@ -1,0 +1,165 @@
+// The entity pool: slots bumped from blocks, swept slots kept by size for the
+// next entity of that size, copies built in one block. Under the address
+// sanitizer every slot not holding an entity is poisoned, so a stale pointer
+// to a swept entity is caught as a heap use-after-free would be.
+#include "runtime/entity_pool.h"
+
+#include <algorithm>
+#include <sanitizer/asan_interface.h>
+#include <utility>
+
+namespace vl {
+
+namespace {
+// A block holds this much unless one entity (or one copy) needs more.
+constexpr std::size_t kBlockBytes = 16 * 1024;
+}  // namespace
+
+EntityPool::EntityPool(const EntityPool& other) { clone_from(other); }
+
+EntityPool& EntityPool::operator=(const EntityPool& other) {
+    if (this == &other) return *this;
+    destroy_all();
+    std::size_t need = 0;
+    for (std::uint32_t s : other.sizes_) need += s;
+    // Keep the largest block if the copy fits in it, so copying over a world
+    // again and again allocates nothing for its entities.
+    auto largest = std::max_element(block_sizes_.begin(), block_sizes_.end());
+    if (largest != block_sizes_.end() && *largest >= need) {
+        const std::size_t i = static_cast<std::size_t>(largest - block_sizes_.begin());
+        std::swap(blocks_[0], blocks_[i]);
+        std::swap(block_sizes_[0], block_sizes_[i]);
+        for (std::size_t b = 1; b < blocks_.size(); ++b) ASAN_UNPOISON_MEMORY_REGION(blocks_[b].get(), block_sizes_[b]);
+        blocks_.resize(1);
+        block_sizes_.resize(1);
+        cursor_ = blocks_[0].get();
+        end_ = cursor_ + block_sizes_[0];
+        ASAN_POISON_MEMORY_REGION(cursor_, block_sizes_[0]);
+    } else {
+        for (std::size_t b = 0; b < blocks_.size(); ++b) ASAN_UNPOISON_MEMORY_REGION(blocks_[b].get(), block_sizes_[b]);
+        blocks_.clear();
+        block_sizes_.clear();
+        cursor_ = end_ = nullptr;
+    }
+    clone_from(other);
+    return *this;
+}
+
+EntityPool::EntityPool(EntityPool&& other) noexcept { steal(other); }
+
+EntityPool& EntityPool::operator=(EntityPool&& other) noexcept {
+    if (this != &other) {
+        destroy_all();
+        for (std::size_t b = 0; b < blocks_.size(); ++b) ASAN_UNPOISON_MEMORY_REGION(blocks_[b].get(), block_sizes_[b]);
+        steal(other);
+    }
+    return *this;
+}
+
+EntityPool::~EntityPool() {
+    destroy_all();
+    for (std::size_t b = 0; b < blocks_.size(); ++b) ASAN_UNPOISON_MEMORY_REGION(blocks_[b].get(), block_sizes_[b]);
+}
+
+void EntityPool::steal(EntityPool& other) noexcept {
+    entities_ = std::exchange(other.entities_, {});
+    kinds_ = std::exchange(other.kinds_, {});
+    sizes_ = std::exchange(other.sizes_, {});
+    blocks_ = std::exchange(other.blocks_, {});
+    block_sizes_ = std::exchange(other.block_sizes_, {});
+    cursor_ = std::exchange(other.cursor_, nullptr);
+    end_ = std::exchange(other.end_, nullptr);
+    free_ = std::exchange(other.free_, {});
+}
+
+void EntityPool::clone_from(const EntityPool& other) {
+    const std::size_t n = other.entities_.size();
+    std::size_t need = 0;
+    for (std::uint32_t s : other.sizes_) need += s;
+    // Room for a quarter more, so the copy's next creations need no block.
+    if (static_cast<std::size_t>(end_ - cursor_) < need) open_block(std::max(kBlockBytes, need + need / 4));
+    entities_.reserve(n);
+    kinds_ = other.kinds_;
+    sizes_ = other.sizes_;
+    try {
+        for (std::size_t i = 0; i < n; ++i) {
+            std::byte* slot = cursor_;
+            ASAN_UNPOISON_MEMORY_REGION(slot, sizes_[i]);
+            cursor_ += sizes_[i];
+            entities_.push_back(other.entities_[i]->clone_into(slot));
+        }
+    } catch (...) {
+        // The entity being cloned never existed; its slot and the rest are
+        // left unused, and the ones cloned so far are destroyed.
+        sizes_.resize(entities_.size());
+        kinds_.resize(entities_.size());
+        destroy_all();
+        throw;
+    }
+}
+
+void EntityPool::destroy_all() {
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        entities_[i]->~Entity();
+        ASAN_POISON_MEMORY_REGION(entities_[i], sizes_[i]);
+    }
+    entities_.clear();
+    kinds_.clear();
+    sizes_.clear();
+    free_.clear();
+}
+
+void EntityPool::open_block(std::size_t bytes) {
+    bytes = slot_size(bytes);
+    blocks_.emplace_back(static_cast<std::byte*>(::operator new(bytes, std::align_val_t{kAlign})));
+    block_sizes_.push_back(bytes);
+    cursor_ = blocks_.back().get();
+    end_ = cursor_ + bytes;
+    ASAN_POISON_MEMORY_REGION(cursor_, bytes);
+}
+
+void* EntityPool::take_slot(std::size_t size) {
+    const std::size_t cls = size / kAlign;
+    if (cls < free_.size() && free_[cls]) {
+        FreeSlot* slot = free_[cls];
+        ASAN_UNPOISON_MEMORY_REGION(slot, size);
+        free_[cls] = slot->next;
+        return slot;
+    }
+    if (static_cast<std::size_t>(end_ - cursor_) < size) open_block(std::max(kBlockBytes, size));
+    std::byte* slot = cursor_;
+    cursor_ += size;
+    ASAN_UNPOISON_MEMORY_REGION(slot, size);
+    return slot;
+}
+
+void EntityPool::give_back(void* slot, std::size_t size) {
+    const std::size_t cls = size / kAlign;
+    if (cls >= free_.size()) free_.resize(cls + 1, nullptr);
+    free_[cls] = ::new (slot) FreeSlot{free_[cls]};
+    ASAN_POISON_MEMORY_REGION(slot, size);
+}
+
+void EntityPool::sweep() {
+    const std::size_t n = entities_.size();
+    std::size_t kept = 0;
+    while (kept < n && !entities_[kept]->removed()) ++kept;
+    if (kept == n) return;
+    for (std::size_t i = kept; i < n; ++i) {
+        Entity* e = entities_[i];
+        if (e->removed()) {
+            e->~Entity();
+            give_back(e, sizes_[i]);
+            continue;
+        }
+        entities_[kept] = e;
+        kinds_[kept] = kinds_[i];
+        sizes_[kept] = sizes_[i];
+        ++kept;
+    }
+    entities_.resize(kept);
+    kinds_.resize(kept);
+    sizes_.resize(kept);
+}
+
+}  // namespace vl

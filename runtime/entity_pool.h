@@ -1,0 +1,99 @@
+// Where a world's entities live: blocks of memory the world owns, handed out
+// in slots by size, with the entities in creation order beside their kinds.
+// Copying a pool sizes one block for every entity and copy-constructs each in
+// place, so a copy of the world costs one allocation for all its entities.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "runtime/entity.h"
+
+namespace vl {
+
+class EntityPool {
+public:
+    // Every slot starts on this boundary and is a whole number of them.
+    static constexpr std::size_t kAlign = alignof(std::max_align_t);
+
+    EntityPool() = default;
+    EntityPool(const EntityPool& other);
+    // Reuses this pool's largest block when the other's entities fit in it.
+    EntityPool& operator=(const EntityPool& other);
+    // Entities stay where they are: a moved pool's entities keep their
+    // addresses, and the moved-from pool is left empty.
+    EntityPool(EntityPool&& other) noexcept;
+    EntityPool& operator=(EntityPool&& other) noexcept;
+    ~EntityPool();
+
+    // Value-initialises a T in a slot of its size and appends it to the
+    // creation order. It stays at this address until it is swept.
+    template <class T>
+    T& emplace() {
+        static_assert(alignof(T) <= kAlign, "an entity kind aligned past the pool's slots");
+        const std::size_t size = slot_size(sizeof(T));
+        // The lists grow first, so nothing can fail once the entity exists.
+        entities_.push_back(nullptr);
+        kinds_.push_back(&T::info);
+        sizes_.push_back(static_cast<std::uint32_t>(size));
+        void* slot = nullptr;
+        try {
+            slot = take_slot(size);
+            T* e = ::new (slot) T();
+            entities_.back() = e;
+            return *e;
+        } catch (...) {
+            if (slot) give_back(slot, size);
+            entities_.pop_back(), kinds_.pop_back(), sizes_.pop_back();
+            throw;
+        }
+    }
+
+    // Destroys the entities flagged removed; the others keep their order.
+    void sweep();
+
+    std::size_t size() const { return entities_.size(); }
+    Entity* operator[](std::size_t i) const { return entities_[i]; }
+    const KindInfo* kind(std::size_t i) const { return kinds_[i]; }
+    // Every entity, living or removed since the last sweep, in creation order.
+    const std::vector<Entity*>& entities() const { return entities_; }
+
+private:
+    struct FreeBlock {
+        void operator()(std::byte* p) const { ::operator delete(p, std::align_val_t{kAlign}); }
+    };
+    using Block = std::unique_ptr<std::byte[], FreeBlock>;
+    // A slot waiting for reuse holds the next one of its size.
+    struct FreeSlot {
+        FreeSlot* next;
+    };
+
+    static constexpr std::size_t slot_size(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
+    void* take_slot(std::size_t size);
+    void give_back(void* slot, std::size_t size);
+    // Starts a new block of at least `bytes` and bumps from it.
+    void open_block(std::size_t bytes);
+    // Copy-constructs the other's entities, in order, into this empty pool.
+    void clone_from(const EntityPool& other);
+    // Destroys every entity and forgets every slot; the blocks are kept.
+    void destroy_all();
+    void steal(EntityPool& other) noexcept;
+
+    std::vector<Entity*> entities_;
+    // The kind of each entity, beside it: the searches by kind read this
+    // array alone rather than asking every entity.
+    std::vector<const KindInfo*> kinds_;
+    std::vector<std::uint32_t> sizes_;  // each entity's slot, in bytes
+
+    std::vector<Block> blocks_;
+    std::vector<std::size_t> block_sizes_;
+    std::byte* cursor_ = nullptr;  // the unused end of the newest block
+    std::byte* end_ = nullptr;
+    // Slots of swept entities by size (index: size / kAlign), reused first.
+    std::vector<FreeSlot*> free_;
+};
+
+}  // namespace vl
