@@ -3,20 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "assets/contact_sheet.h"
 #include "runtime/png.h"
+#include "support/files.h"
 
 namespace vl {
 namespace {
 
 TEST(ContactSheet, WritesEveryImageOnOnePngOrFailsWithExitCode2) {
     const Assets assets = build_assets();
-    const auto path = std::filesystem::temp_directory_path() / "vorlumen_contact_sheet_test.png";
-    ASSERT_EQ(write_contact_sheet(assets, path.string()), 0);
-    const auto png = read_png(path.string());
-    std::filesystem::remove(path);
+    const test::TempDir dir;
+    const std::string path = dir.file("sheet.png");
+    ASSERT_EQ(write_contact_sheet(assets, path), 0);
+    const auto png = read_png(path);
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->width, 1600);
     // Tall enough for a row per handful of images, and not a blank page: the

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/assets.h"
+#include "support/files.h"
 
 namespace vl {
 namespace {
@@ -109,10 +108,7 @@ TEST(Registry, EveryNameTheCodeAsksForIsRegistered) {
         for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
             const auto ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string src = text.str();
+            const std::string src = test::slurp(entry.path());
             auto collect = [&](const std::regex& re, std::set<std::string>& into) {
                 for (std::sregex_iterator it(src.begin(), src.end(), re), end; it != end; ++it) into.insert((*it)[1]);
             };

@@ -4,17 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "runtime/app.h"
 #include "screens/bjbj.h"
 #include "screens/black.h"
 #include "screens/on_top.h"
 #include "support/battle.h"
+#include "support/files.h"
 
 namespace vl {
 namespace {
@@ -94,21 +91,15 @@ std::string trace_of(bool reduce, const std::string& dir) {
     }
     HeadlessDisplay display(out);
     EXPECT_EQ(std::get<std::unique_ptr<App>>(r)->run(display, nullptr, nullptr, err), 0) << err.str();
-    std::ifstream in(o.trace_path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test::slurp(o.trace_path);
 }
 
 TEST(ReduceFlashing, LeavesTheGameAndItsTraceAsTheyWere) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vorlumen-flash-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test::TempDir dir;
     // Into the battle and through the intro's lines, the cut and the first attack.
-    std::ofstream(dir / "in.txt") << "20 Z tap\n200 Z tap\n260 Z tap\n320 Z tap\n380 Z tap\n440 Right down\n";
-    const std::string plain = trace_of(false, dir.string());
-    const std::string reduced = trace_of(true, dir.string());
-    fs::remove_all(dir);
+    test::spit(dir.file("in.txt"), "20 Z tap\n200 Z tap\n260 Z tap\n320 Z tap\n380 Z tap\n440 Right down\n");
+    const std::string plain = trace_of(false, dir.path.string());
+    const std::string reduced = trace_of(true, dir.path.string());
     ASSERT_FALSE(plain.empty());
     EXPECT_TRUE(plain == reduced);
 }

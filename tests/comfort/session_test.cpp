@@ -3,40 +3,19 @@
 // touches alike, replays to the very same trace.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "runtime/app.h"
+#include "support/files.h"
 #include "support/session.h"
 
 namespace vl {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("vorlumen-comfort-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::slurp;
+using test::spit;
+using test::TempDir;
 
 Options options(std::vector<std::string_view> args) {
     auto r = parse_options(args);
@@ -143,7 +122,7 @@ TEST(Recording, APlayedSessionReplaysToTheSameTrace) {
     TempDir dir;
     // A script and a player at once: the recording holds both, in the order
     // the frame applied them.
-    std::ofstream(dir.file("script.txt")) << "20 Z tap\n";
+    spit(dir.file("script.txt"), "20 Z tap\n");
     using T = ScriptEvent::Type;
     PlayedWindow window;
     window.input = {

@@ -11,11 +11,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "fuzz/mutator.h"
 #include "fuzz/parser_checks.h"
+#include "support/files.h"
 
 namespace vl::fuzz {
 namespace {
@@ -106,13 +105,6 @@ struct Outcome {
     std::string out, err;
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Runs the program with `args`; a run that takes over a minute is killed.
 Outcome run_program(const std::vector<std::string>& args, const fs::path& dir) {
     const fs::path out = dir / "stdout", err = dir / "stderr";
@@ -135,18 +127,14 @@ Outcome run_program(const std::vector<std::string>& args, const fs::path& dir) {
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = slurp(out);
-    r.err = slurp(err);
+    r.out = test::slurp(out);
+    r.err = test::slurp(err);
     return r;
 }
 
 TEST(ParserFuzz, TheProgramAnswersRejectedInputWithExitCode2AndOneLine) {
-    const fs::path dir = fs::temp_directory_path() / ("vorlumen-fuzz-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    struct Cleanup {
-        fs::path p;
-        ~Cleanup() { fs::remove_all(p); }
-    } cleanup{dir};
+    const test::TempDir temp;
+    const fs::path& dir = temp.path;
 
     // Rejected inputs of both kinds, drawn the same way as above.
     std::vector<Rejected> cases;
@@ -177,7 +165,7 @@ TEST(ParserFuzz, TheProgramAnswersRejectedInputWithExitCode2AndOneLine) {
         std::string shown;
         if (!c.script.empty() || c.args.empty()) {
             const fs::path script = dir / std::string(kScriptName);
-            std::ofstream(script, std::ios::binary) << c.script;
+            test::spit(script, c.script);
             args = {"--headless", "--frames", "1", "--seed", "1", "--input", script.string()};
             shown = "script \"" + escaped(c.script) + "\"";
         } else {
