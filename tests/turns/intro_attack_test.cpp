@@ -10,7 +10,7 @@
 #include "hazards/bone.h"
 #include "hazards/bone_wall.h"
 #include "hazards/gb.h"
-#include "turns/attack_log.h"
+#include "turns/enemy_turn.h"
 
 namespace vl::test {
 namespace {

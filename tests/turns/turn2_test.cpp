@@ -13,7 +13,7 @@
 #include "hazards/bone_wall.h"
 #include "hazards/gb.h"
 #include "heart/soul_di.h"
-#include "turns/attack_log.h"
+#include "turns/enemy_turn.h"
 
 namespace vl::test {
 namespace {

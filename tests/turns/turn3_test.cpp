@@ -12,7 +12,7 @@
 #include "hazards/jt.h"
 #include "screens/black.h"
 #include "screens/on_top.h"
-#include "turns/attack_log.h"
+#include "turns/enemy_turn.h"
 
 namespace vl::test {
 namespace {

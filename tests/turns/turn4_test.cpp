@@ -14,7 +14,7 @@
 #include "heart/soul_di.h"
 #include "screens/bjbj.h"
 #include "screens/black.h"
-#include "turns/late_turn.h"
+#include "turns/enemy_turn.h"
 
 namespace vl::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "hazards/bone_wall.h"
 #include "hazards/gb.h"
 #include "hazards/jt.h"
-#include "turns/late_turn.h"
+#include "turns/enemy_turn.h"
 
 namespace vl::test {
 namespace {

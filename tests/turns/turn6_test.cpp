@@ -8,7 +8,7 @@
 
 #include "hazards/bone.h"
 #include "hazards/gb.h"
-#include "turns/late_turn.h"
+#include "turns/enemy_turn.h"
 
 namespace vl::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "hazards/jt.h"
 #include "heart/soul_blue.h"
 #include "screens/black.h"
-#include "turns/late_turn.h"
+#include "turns/enemy_turn.h"
 
 namespace vl::test {
 namespace {
