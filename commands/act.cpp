@@ -9,11 +9,7 @@
 namespace vl {
 
 void Act::create(Game& g) {
-    image = &g.assets().image("act");
-    anim_speed = 0;
-    x = 240;
-    y = kButtonY;
-    depth = -1;
+    place_button(g, *this, "act", 240);
     g.global.act = {"* Simple mode", "* Normal mode", "* check"};
     g.global.act_select = 0;
 }
@@ -24,17 +20,11 @@ void Act::step(Game& g) {
 
     if (in.pressed(Key::Z) && gl.button == kActButton && !act && a == 0) {
         gl.p_alp = 1;
-        g.play_sound("bi", kMenuSoundPriority);
-        gl.wait = 1;
-        gl.act_select = 1;
-        gl.select = kActButton;
+        open_menu(g, kActButton, gl.act_select);
         act = true;
     }
     if (act && in.pressed(Key::X) && a == 0) {
-        g.play_sound("bi", kMenuSoundPriority);
-        gl.wait = 0;
-        gl.select = 0;
-        gl.act_select = 0;
+        close_menu(g, gl.act_select);
         act = false;
     }
     // Z is taken before the arrows: a Z pressed with an arrow chooses the
@@ -47,16 +37,8 @@ void Act::step(Game& g) {
     if (act) {
         // The grid: Simple mode top left, Normal mode top right, check bottom
         // left. The clamp comes after all four keys.
-        struct Move {
-            Key key;
-            int by;
-        };
-        for (Move m : {Move{Key::Right, 1}, Move{Key::Left, -1}, Move{Key::Up, -2}, Move{Key::Down, 2}}) {
-            if (!in.pressed(m.key)) continue;
-            g.play_sound("di", kMenuSoundPriority);
-            gl.act_select += m.by;
-        }
-        gl.act_select = std::clamp(gl.act_select, 1, 3);
+        const int by = menu_moves(g, {{Key::Right, 1}, {Key::Left, -1}, {Key::Up, -2}, {Key::Down, 2}});
+        gl.act_select = std::clamp(gl.act_select + by, 1, 3);
     }
 }
 
@@ -110,9 +92,7 @@ void do_act(Game& g) {
     const ActResult result = apply_act(g, gl.act_select);
     if (result.text) spawn_text_item(g, 80, 280, 2, colors::white, 4, "voice_menu", result.blip_every, result.text);
     if (Act* button = g.find<Act>()) button->act = false;
-    gl.act_select = 0;
-    gl.wait = 1;
-    gl.select = 0;
+    end_choice(gl, gl.act_select);
 }
 
 }  // namespace vl

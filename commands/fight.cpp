@@ -7,11 +7,7 @@
 namespace vl {
 
 void Fight::create(Game& g) {
-    image = &g.assets().image("fight");
-    anim_speed = 0;
-    x = 80;
-    y = kButtonY;
-    depth = -1;
+    place_button(g, *this, "fight", 80);
     g.global.fight = {"* vass"};
     g.global.fig_select = 0;
 }
@@ -21,17 +17,11 @@ void Fight::step(Game& g) {
     const Input& in = g.input;
 
     if (in.pressed(Key::Z) && gl.button == kFightButton && !fig) {
-        g.play_sound("bi", kMenuSoundPriority);
-        gl.wait = 1;  // the opening press must not also confirm
-        gl.fig_select = 1;
-        gl.select = kFightButton;
+        open_menu(g, kFightButton, gl.fig_select);
         fig = true;
     }
     if (fig && in.pressed(Key::X)) {
-        g.play_sound("bi", kMenuSoundPriority);
-        gl.wait = 0;
-        gl.select = 0;
-        gl.fig_select = 0;
+        close_menu(g, gl.fig_select);
         fig = false;
     }
     if (fig && in.pressed(Key::Z) && gl.fig_select == 1 && gl.wait == 0) {
@@ -48,8 +38,7 @@ void Fight::step(Game& g) {
 void Fight::draw(const Game& g, Canvas& c) const {
     draw_button(g, c, *this, kFightButton);
     if (!fig) return;
-    const Global& gl = g.global;
-    if (!gl.fight.empty()) c.draw_text(g.assets().font("fnt2"), 60, 280, gl.fight.front(), colors::white);
+    draw_menu_line(g, c, g.global.fight, colors::white);
     // The target's bar: red underneath, yellow over it in full.
     c.fill_rect(500, 283, 600, 297, colors::red);
     c.fill_rect(500, 283, 600, 297, colors::yellow);

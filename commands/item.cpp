@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include "commands/button.h"
 #include "commands/text.h"
@@ -11,11 +10,7 @@
 namespace vl {
 
 void Item::create(Game& g) {
-    image = &g.assets().image("item");
-    anim_speed = 0;
-    x = 400;
-    y = kButtonY;
-    depth = -1;
+    place_button(g, *this, "item", 400);
     g.global.item = {"* Pie", "* Noodles", "* steak", "* Snow", "* hero", "* hero", "* hero", "* hero"};
     g.global.item_select = 0;
     g.global.item_page = 0;
@@ -27,18 +22,12 @@ void Item::step(Game& g) {
 
     if (in.pressed(Key::Z) && gl.button == kItemButton && gl.wait == 0 && a == 0 && !draw_item &&
         !gl.item.empty()) {
-        g.play_sound("bi", kMenuSoundPriority);
-        gl.wait = 1;
-        gl.item_select = 1;
+        open_menu(g, kItemButton, gl.item_select);
         gl.item_page = 1;
-        gl.select = kItemButton;
         draw_item = true;
     }
     if (draw_item && in.pressed(Key::X) && gl.wait == 0 && a == 0) {
-        g.play_sound("bi", kMenuSoundPriority);
-        gl.wait = 0;
-        gl.select = 0;
-        gl.item_select = 0;
+        close_menu(g, gl.item_select);
         gl.item_page = 0;
         draw_item = false;
     }
@@ -46,14 +35,9 @@ void Item::step(Game& g) {
     // the move lands on.
     if (draw_item) {
         const int n = static_cast<int>(gl.item.size());
-        for (auto [key, by] : {std::pair{Key::Down, 1}, std::pair{Key::Up, -1}}) {
-            if (!in.pressed(key)) continue;
-            g.play_sound("di", kMenuSoundPriority);
-            gl.item_select += by;
-            gl.item_page += by;
-        }
-        gl.item_select = std::clamp(gl.item_select, 1, std::max(n, 1));
-        gl.item_page = std::clamp(gl.item_page, 1, std::max(n, 1));
+        const int by = menu_moves(g, {{Key::Down, 1}, {Key::Up, -1}});
+        gl.item_select = std::clamp(gl.item_select + by, 1, std::max(n, 1));
+        gl.item_page = std::clamp(gl.item_page + by, 1, std::max(n, 1));
     }
     if (draw_item && in.pressed(Key::Z) && gl.wait == 0) {
         gl.p_alp = 0;
@@ -131,9 +115,7 @@ void use_item(Game& g) {
     }
     if (Item* button = g.find<Item>()) button->draw_item = false;
     gl.item_page = 0;
-    gl.item_select = 0;
-    gl.select = 0;
-    gl.wait = 1;
+    end_choice(gl, gl.item_select);
 }
 
 }  // namespace vl
