@@ -10,6 +10,7 @@
 #include "screens/bjbj.h"
 #include "screens/black.h"
 #include "screens/on_top.h"
+#include "support/app.h"
 #include "support/battle.h"
 #include "support/files.h"
 
@@ -84,13 +85,10 @@ std::string trace_of(bool reduce, const std::string& dir) {
     o.trace_all_kinds = true;
     o.screenshots = {{600, dir + (reduce ? "/reduced.png" : "/plain.png")}};  // every frame is drawn
     std::ostringstream out, err;
-    auto r = App::prepare(o, test::assets(), out);
-    if (auto* e = std::get_if<std::string>(&r)) {
-        ADD_FAILURE() << *e;
-        return {};
-    }
+    const auto app = test::prepare(o, out);
+    if (!app) return {};
     HeadlessDisplay display(out);
-    EXPECT_EQ(std::get<std::unique_ptr<App>>(r)->run(display, nullptr, nullptr, err), 0) << err.str();
+    EXPECT_EQ(app->run(display, nullptr, nullptr, err), 0) << err.str();
     return test::slurp(o.trace_path);
 }
 

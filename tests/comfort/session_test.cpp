@@ -7,30 +7,18 @@
 #include <sstream>
 
 #include "runtime/app.h"
+#include "support/app.h"
 #include "support/files.h"
 #include "support/session.h"
 
 namespace vl {
 namespace {
 
+using test::options;
+using test::prepare;
 using test::slurp;
 using test::spit;
 using test::TempDir;
-
-Options options(std::vector<std::string_view> args) {
-    auto r = parse_options(args);
-    if (auto* e = std::get_if<OptionsError>(&r)) ADD_FAILURE() << e->message;
-    return std::get<Options>(r);
-}
-
-std::unique_ptr<App> prepare(const Options& o, std::ostream& out) {
-    auto r = App::prepare(o, test::assets(), out);
-    if (auto* e = std::get_if<std::string>(&r)) {
-        ADD_FAILURE() << *e;
-        return nullptr;
-    }
-    return std::move(std::get<std::unique_ptr<App>>(r));
-}
 
 // A window played by a scripted player: input handed over at given polls,
 // focus and minimising at given polls, each away spell lasting a number of

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "runtime/app.h"
+#include "support/app.h"
 #include "runtime/png.h"
 #include "support/files.h"
 #include "support/session.h"
@@ -16,24 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::options;
+using test::prepare;
 using test::slurp;
 using test::spit;
 using test::TempDir;
-
-Options options(std::vector<std::string_view> args) {
-    auto r = parse_options(args);
-    if (auto* e = std::get_if<OptionsError>(&r)) ADD_FAILURE() << e->message;
-    return std::get<Options>(r);
-}
-
-std::unique_ptr<App> prepare(const Options& o, std::ostream& out) {
-    auto r = App::prepare(o, test::assets(), out);
-    if (auto* e = std::get_if<std::string>(&r)) {
-        ADD_FAILURE() << *e;
-        return nullptr;
-    }
-    return std::move(std::get<std::unique_ptr<App>>(r));
-}
 
 // Runs headless; returns the exit code, with the standard output and error.
 int run_headless(const Options& o, std::string* out_text = nullptr, std::string* err_text = nullptr,

@@ -1,0 +1,38 @@
+// The program's start for tests that run it in-process: a command line
+// parsed into options and an App prepared on the built-in assets, each
+// reporting a refusal as a test failure.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/app.h"
+#include "support/session.h"
+
+namespace vl::test {
+
+// The options of a command line the test expects to be accepted.
+inline Options options(std::vector<std::string_view> args) {
+    auto r = parse_options(args);
+    if (auto* e = std::get_if<OptionsError>(&r)) ADD_FAILURE() << e->message;
+    return std::get<Options>(r);
+}
+
+// The App for `o`, writing what it prints to `out`; null (and a failure)
+// when it refuses to start.
+inline std::unique_ptr<App> prepare(const Options& o, std::ostream& out) {
+    auto r = App::prepare(o, assets(), out);
+    if (auto* e = std::get_if<std::string>(&r)) {
+        ADD_FAILURE() << *e;
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<App>>(r));
+}
+
+}  // namespace vl::test
