@@ -1,6 +1,7 @@
 // The frame loop. Each frame runs in this order:
 //   begin the frame; apply the script's and the display's input events (and
-//   record them);
+//   record them); forget the off-screen pictures if the display lost its
+//   drawing context;
 //   simulate (phases 1-5); draw (phase 6, headless runs too); present;
 //   screenshots; the trace line; sounds to the audio device; release the
 //   off-screen pictures of removed owners; message boxes; end the frame
@@ -148,6 +149,9 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     events_.clear();
     if (script_) script_->each_on(g.frame(), [&](const ScriptEvent& e) { events_.push_back(e); });
     if (!display.poll(events_)) return false;
+    // A lost drawing context takes the off-screen pictures with it; their
+    // owners make them again when they next draw.
+    if (display.take_context_lost()) canvas_->lose_surfaces();
     for (ScriptEvent& e : events_) {
         e.frame = g.frame();
         apply(g.input, e);

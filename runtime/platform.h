@@ -40,6 +40,10 @@ public:
     // arrives for the next poll (the last picture is shown again if the window
     // needs it). Returns false once the player has closed the window.
     virtual bool wait() { return true; }
+    // True once after the window lost its drawing context (a graphics device
+    // that was reset or went away): the off-screen pictures the game drew
+    // before then are to be taken as lost with it.
+    virtual bool take_context_lost() { return false; }
 };
 
 // No window: no input but the script, nothing shown, and a message box is a

@@ -1,17 +1,27 @@
 // The SDL window. The picture goes to a streaming texture that SDL's
 // renderer copies into the letterbox with nearest-neighbour sampling; vsync
 // stays off, since the frame pacer, not the display's refresh rate, decides
-// when a frame is due. Keys are read by position and controllers through
-// SDL's game controller mappings; both go through the InputMap, so the game
-// sees them exactly as keys.
+// when a frame is due. A graphics device that is lost or reset takes the
+// texture (and sometimes the renderer) with it: both are made again and the
+// last picture shown, and the game is told its off-screen pictures are gone.
+// Keys are read by position and controllers through SDL's game controller
+// mappings; both go through the InputMap, so the game sees them exactly as
+// keys.
 #include "runtime/sdl/sdl_window.h"
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "runtime/input_map.h"
 
@@ -60,6 +70,10 @@ public:
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // SDL's software renderer draws into the window's own pixels; left
+        // to itself SDL would put those behind yet another GL texture the
+        // size of the window, uploaded and drawn every frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // On Windows a window that does not say it knows the display's density
         // is stretched, blurred, by the system; this one scales itself sharply.
@@ -92,22 +106,14 @@ public:
         }
         SDL_SetWindowMinimumSize(window_, Picture::kWidth / 2, Picture::kHeight / 2);
         set_icon();
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
+        if (!make_renderer() || !make_texture()) {
             error = std::string("cannot draw into the window: ") + SDL_GetError();
             return false;
         }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                     Picture::kWidth, Picture::kHeight);
-        if (!texture_) {
-            error = std::string("cannot draw into the window: ") + SDL_GetError();
-            return false;
-        }
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         // Until the first picture the window shows black.
-        std::vector<std::uint8_t> black(static_cast<std::size_t>(Picture::kWidth) * Picture::kHeight * 4, 0);
-        SDL_UpdateTexture(texture_, nullptr, black.data(), Picture::kWidth * 4);
+        picture_.assign(static_cast<std::size_t>(Picture::kWidth) * Picture::kHeight * 4, 0);
+        opaque_black();
+        upload();
         update_letterbox();
         return true;
     }
@@ -150,9 +156,14 @@ public:
             SDL_SetWindowTitle(window_, caption.empty() ? "Vorlumen" : caption.c_str());
         }
         update_cursor(pointer);
-        SDL_UpdateTexture(texture_, nullptr, screen.rgba.data(), Picture::kWidth * 4);
-        redraw();
+        keep_picture(screen);
+        show();
     }
+
+    bool take_context_lost() override { return std::exchange(context_lost_, false); }
+
+    SdlWindowProbe probe() const { return {window_, textures_made_, renderers_made_}; }
+    void fail_draws(int n) { failing_draws_ = n; }
 
     void show_message(const std::string& caption, const std::string& text) override {
         // The box blocks the loop; the pacer moves its schedule afterwards
@@ -168,6 +179,17 @@ private:
     void handle(const SDL_Event& ev) {
         switch (ev.type) {
             case SDL_QUIT: closed_ = true; break;
+            case SDL_RENDER_TARGETS_RESET:
+                // The texture is not a render target and usually survives;
+                // it is filled again all the same.
+                context_lost_ = true;
+                show();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                context_lost_ = true;
+                drop_texture();
+                show();
+                break;
             case SDL_WINDOWEVENT: window_event(ev.window); break;
             case SDL_KEYDOWN:
                 if (auto c = key_control(ev.key.keysym.scancode)) {
@@ -340,21 +362,155 @@ private:
 
     void update_letterbox() {
         int dw = 0, dh = 0, ww = 0, wh = 0;
-        SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+        if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0) return;
         SDL_GetWindowSize(window_, &ww, &wh);
         box_ = Letterbox::fit(dw, dh);
+        output_w_ = dw;
+        output_h_ = dh;
         density_x_ = ww > 0 ? static_cast<double>(dw) / ww : 1.0;
         density_y_ = wh > 0 ? static_cast<double>(dh) / wh : 1.0;
     }
 
-    // The last picture, into the letterbox, black around it.
-    void redraw() {
-        if (!renderer_ || !texture_) return;
+    // The last picture, into the letterbox, black around it; false when
+    // the renderer refused (its device is gone).
+    bool redraw() {
+        if (!renderer_ || !texture_) return false;
+        if (failing_draws_ > 0) {
+            --failing_draws_;
+            return false;
+        }
+        // Bars only where the picture does not cover the window.
+        const bool bars = box_.x > 0 || box_.y > 0 || box_.w < output_w_ || box_.h < output_h_;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        if (bars && SDL_RenderClear(renderer_) != 0) return false;
         const SDL_Rect dest{box_.x, box_.y, box_.w, box_.h};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+        if (SDL_RenderCopy(renderer_, texture_, nullptr, &dest) != 0) return false;
         SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+    // Puts the last picture on the screen. When the texture will not take
+    // it or the renderer will not draw it, the device was lost: the texture
+    // is made again, then the renderer as well. If even that fails the game
+    // plays on unseen and the window tries again a second later.
+    void show() {
+        if (SDL_GetTicks64() < retry_at_ms_) return;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt == 1) drop_texture();
+            if (attempt == 2) drop_renderer();
+            if (attempt > 0) context_lost_ = true;
+            if ((renderer_ || make_renderer()) && (texture_ || make_texture()) && upload() && redraw()) {
+                retry_at_ms_ = 0;
+                return;
+            }
+        }
+        retry_at_ms_ = SDL_GetTicks64() + kRetryMs;
+    }
+
+    bool upload() {
+        return texture_ && SDL_UpdateTexture(texture_, nullptr, picture_.data(), Picture::kWidth * 4) == 0;
+    }
+
+    // The picture in the texture's layout, kept so that a texture made
+    // again can be filled without waiting for the game's next frame.
+    void keep_picture(const Picture& screen) {
+        if (!swap_red_blue_) {
+            std::memcpy(picture_.data(), screen.rgba.data(), picture_.size());
+            return;
+        }
+        // Bytes R G B A to B G R A: the red and blue of each pixel change
+        // places, four pixels at a time.
+        const std::uint8_t* from = screen.rgba.data();
+        std::uint8_t* to = picture_.data();
+        const std::size_t bytes = picture_.size();
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+        const __m128i low = _mm_set1_epi32(0xFF);
+        for (; i + 16 <= bytes; i += 16) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i q = _mm_or_si128(_mm_and_si128(p, keep),
+                                           _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                                                        _mm_slli_epi32(_mm_and_si128(p, low), 16)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), q);
+        }
+#endif
+        for (; i + 4 <= bytes; i += 4) {
+            to[i] = from[i + 2];
+            to[i + 1] = from[i + 1];
+            to[i + 2] = from[i];
+            to[i + 3] = from[i + 3];
+        }
+    }
+    void opaque_black() {
+        for (std::size_t i = 3; i < picture_.size(); i += 4) picture_[i] = 255;
+    }
+
+    bool make_renderer() {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ && software_gl(renderer_) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+            // GL drawn by the processor scales the picture on every thread
+            // it has; SDL's own software renderer does the same work for a
+            // fraction of the time.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return false;
+        ++renderers_made_;
+        update_letterbox();
+        return true;
+    }
+
+    // Whether the renderer's GL is drawn by the processor (Mesa's llvmpipe
+    // or softpipe, a virtual machine's or a remote desktop's fallback).
+    static bool software_gl(SDL_Renderer* renderer) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+        const std::string_view name = info.name;
+        if (name != "opengl" && name != "opengles2" && name != "opengles") return false;
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (!get_string) return false;
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        const unsigned char* text = get_string(kGlRenderer);
+        if (!text) return false;
+        const std::string_view gl = reinterpret_cast<const char*>(text);
+        for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+            if (gl.find(soft) != std::string_view::npos) return true;
+        return false;
+    }
+
+    // A software renderer copies a texture of the window's own layout
+    // without converting every pixel; other renderers take the picture's
+    // bytes as they are.
+    bool make_texture() {
+        Uint32 format = SDL_PIXELFORMAT_RGBA32;
+        swap_red_blue_ = false;
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+            const Uint32 window = SDL_GetWindowPixelFormat(window_);
+            if (window == SDL_PIXELFORMAT_RGB888 || window == SDL_PIXELFORMAT_ARGB8888) {
+                format = window;
+                swap_red_blue_ = true;
+            }
+        }
+        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, Picture::kWidth,
+                                     Picture::kHeight);
+        if (!texture_) return false;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        ++textures_made_;
+        return true;
+    }
+
+    void drop_texture() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    void drop_renderer() {
+        drop_texture();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
     }
 
     // The game's pointer image replaces the system pointer, drawn at the
@@ -410,7 +566,17 @@ private:
     const Image* cursor_image_ = nullptr;
     int cursor_scale_ = 0;
     Letterbox box_;
+    int output_w_ = 0, output_h_ = 0;  // the renderer's drawable pixels
     double density_x_ = 1, density_y_ = 1;
+    // The last picture in the texture's layout, and whether that layout
+    // has red and blue the other way round from the picture's.
+    std::vector<std::uint8_t> picture_;
+    bool swap_red_blue_ = false;
+    bool context_lost_ = false;
+    static constexpr Uint64 kRetryMs = 1000;
+    Uint64 retry_at_ms_ = 0;  // after a failed rebuild, no attempt before this
+    int failing_draws_ = 0;   // draws still to fail, for tests
+    int textures_made_ = 0, renderers_made_ = 0;
     bool closed_ = false;
     // Assumed in view and focused until the window says otherwise, so a
     // desktop that never reports focus still plays.
@@ -430,6 +596,16 @@ std::unique_ptr<Display> open_sdl_window(const Options& options, const Assets& a
     auto w = std::make_unique<SdlWindow>(options, assets);
     if (!w->open(error)) return nullptr;
     return w;
+}
+
+std::optional<SdlWindowProbe> probe_sdl_window(const Display& display) {
+    const auto* w = dynamic_cast<const SdlWindow*>(&display);
+    if (!w) return std::nullopt;
+    return w->probe();
+}
+
+void fail_sdl_draws(Display& display, int n) {
+    if (auto* w = dynamic_cast<SdlWindow*>(&display)) w->fail_draws(n);
 }
 
 }  // namespace vl
