@@ -185,10 +185,7 @@ TEST(Recording, EveryRunPrintsItsSeedAndAFileThatCannotBeWrittenIsAnError) {
     }
     Options o = options({"--headless", "--seed", "1"});
     o.record_path = dir.file("no/such/dir/rec.txt");
-    std::ostringstream out;
-    auto r = App::prepare(o, test::assets(), out);
-    ASSERT_TRUE(std::holds_alternative<std::string>(r));
-    EXPECT_EQ(std::get<std::string>(r), o.record_path + ": cannot write the recording");
+    EXPECT_EQ(test::refusal(o), o.record_path + ": cannot write the recording");
 }
 
 }  // namespace

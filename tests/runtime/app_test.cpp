@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 
 using test::options;
 using test::prepare;
+using test::refusal;
 using test::slurp;
 using test::spit;
 using test::TempDir;
@@ -162,30 +163,21 @@ TEST(App, FailuresAreOneLineAndExitCodeTwo) {
     {
         Options o = options({"--headless"});
         o.input_path = dir.file("none.txt");
-        std::ostringstream out;
-        auto r = App::prepare(o, test::assets(), out);
-        ASSERT_TRUE(std::holds_alternative<std::string>(r));
-        EXPECT_EQ(std::get<std::string>(r), dir.file("none.txt") + ": cannot open the input script");
+        EXPECT_EQ(refusal(o), dir.file("none.txt") + ": cannot open the input script");
     }
     {
         spit(dir.file("bad.txt"), "1 Z down\n2 Q down\n");
         Options o = options({"--headless"});
         o.input_path = dir.file("bad.txt");
         o.seed = 1;
-        std::ostringstream out;
-        auto r = App::prepare(o, test::assets(), out);
-        ASSERT_TRUE(std::holds_alternative<std::string>(r));
-        EXPECT_EQ(std::get<std::string>(r),
+        EXPECT_EQ(refusal(o),
                   dir.file("bad.txt") + ":2: unknown key 'Q' (keys: Z X G Left Right Up Down, or touch)");
     }
     {
         Options o = options({"--headless"});
         o.trace_path = dir.file("no/such/dir/t.jsonl");
         o.seed = 1;
-        std::ostringstream out;
-        auto r = App::prepare(o, test::assets(), out);
-        ASSERT_TRUE(std::holds_alternative<std::string>(r));
-        EXPECT_EQ(std::get<std::string>(r), dir.file("no/such/dir/t.jsonl") + ": cannot write the trace");
+        EXPECT_EQ(refusal(o), dir.file("no/such/dir/t.jsonl") + ": cannot write the trace");
     }
 }
 

@@ -1,10 +1,11 @@
 // The program's start for tests that run it in-process: a command line
-// parsed into options and an App prepared on the built-in assets, each
-// reporting a refusal as a test failure.
+// parsed into options and an App prepared on the built-in assets, a refusal
+// reported as a test failure, or one expected and its message returned.
 #pragma once
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,6 +34,16 @@ inline std::unique_ptr<App> prepare(const Options& o, std::ostream& out) {
         return nullptr;
     }
     return std::move(std::get<std::unique_ptr<App>>(r));
+}
+
+// The one line the App gives when it refuses to start for `o`; empty (and a
+// failure) when it starts after all.
+inline std::string refusal(const Options& o) {
+    std::ostringstream out;
+    auto r = App::prepare(o, assets(), out);
+    if (auto* e = std::get_if<std::string>(&r)) return *e;
+    ADD_FAILURE() << "the App started";
+    return {};
 }
 
 }  // namespace vl::test
