@@ -457,6 +457,9 @@ private:
         }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return false;
+        // Off even when SDL_RENDER_VSYNC asks for it: the frame pacer keeps
+        // the game's time, not the display.
+        SDL_RenderSetVSync(renderer_, 0);
         ++renderers_made_;
         update_letterbox();
         return true;
