@@ -7,26 +7,21 @@
 #include "commands/fight2.h"
 #include "commands/text.h"
 #include "core/battle.h"
-#include "support/session.h"
+#include "support/battle.h"
 #include "turns/form.h"
 
 namespace vl::test {
 
-class PlayerTurn : public Session {
+class PlayerTurn : public BattleSession {
 public:
-    explicit PlayerTurn(std::uint64_t seed = 1, int huihe = 0) : Session(seed) {
-        enter("fight1");
-        begin_turn(huihe);
-    }
+    explicit PlayerTurn(std::uint64_t seed = 1, int huihe = 0) : BattleSession(seed) { begin_turn(huihe); }
 
     // Ends whatever runs as a turn's teardown does and lets creat hand the
     // bar back: player turn `huihe`, FIGHT highlighted, no menu open.
     void begin_turn(int huihe) {
-        teardown(game, *game.find<Battle>(), huihe, BossHome::Leave);
+        teardown(game, battle(), huihe, BossHome::Leave);
         run(4);
     }
-
-    Global& gl() { return game.global; }
 
     // Presses the keys together on the next frame and runs it.
     void keys(std::initializer_list<Key> ks) {
