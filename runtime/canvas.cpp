@@ -299,7 +299,6 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
         raster::Scattered scattered;
         const raster::TexelRegion region{texels, t.width, static_cast<double>(t.x0), static_cast<double>(t.x1),
                                          static_cast<double>(t.y0), static_cast<double>(t.y1)};
-        const raster::RowMapper mapper(pl, region);
         TurnedSpans spans(pl, region, cx0, cx1, cy0);
         for (int py = cy0; py <= cy1; ++py) {
             double lo, hi;
@@ -309,11 +308,12 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
             const int px0 = ceil_pixel(lo - 0.5, cx0, cx1 + 1), px1 = floor_pixel(hi - 0.5, cx0 - 1, cx1);
             if (px1 < px0) continue;
             if (clear_is_skipped && px1 - px0 < kShortRow) {
-                const std::uint32_t row_at = static_cast<std::uint32_t>(py * W);
-                mapper.each(r, px0, px1, [&](int px, const std::uint8_t* texel) {
-                    if (scattered.full()) scattered.flush<M>(out, sh, writes, alpha_test);
-                    scattered.add((row_at + static_cast<std::uint32_t>(px)) * 4, texel);
-                });
+                // The whole row goes in, clear texels where the frame does
+                // not lie: they give back the destination as it was.
+                const int n = px1 - px0 + 1;
+                if (!scattered.fits(n)) scattered.flush<M>(out, sh, writes, alpha_test);
+                raster::gather_row_padded(pl, r, px0, n, region, scattered.next_texels());
+                scattered.add_run(static_cast<std::uint32_t>(py * W + px0) * 4, n);
                 continue;
             }
             if (clear_is_skipped) {

@@ -299,8 +299,10 @@ VL_AVX2 int scattered_groups(std::uint8_t* picture, const std::uint32_t* offsets
     const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
-        const __m256i dv = _mm256_i32gather_epi32(reinterpret_cast<const int*>(picture), at, 1);
+        // Eight loads beat a gather on some processors and lose little on others.
+        int at[8];
+        for (int k = 0; k < 8; ++k) std::memcpy(&at[k], picture + offsets[i + k], 4);
+        const __m256i dv = _mm256_setr_epi32(at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7]);
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
         const __m256i out = blend8<M, Shaded>(sv, dv, shade, keep, alpha_test);
         alignas(32) std::uint32_t px[8];
@@ -406,10 +408,11 @@ inline void gather_row_one_by_one(const Placement& pl, const Placement::Row& r, 
 
 #if defined(VL_RASTER_AVX2)
 namespace avx2 {
-// Four centres at a time, lane for lane the operations local_in_row does
-// (AVX2 brings no fused multiply-add, so nothing is rounded differently).
-VL_AVX2 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
-                               std::uint8_t* out) {
+// `groups` groups of four centres from px0 + 0.5, lane for lane the
+// operations local_in_row does (AVX2 brings no fused multiply-add, so nothing
+// is rounded differently); writes groups * 4 texels.
+VL_AVX2 inline void gather_groups(const Placement& pl, const Placement::Row& r, int px0, int groups,
+                                  const TexelRegion& t, std::uint8_t* out) {
     const __m256d x = _mm256_set1_pd(pl.x), c = _mm256_set1_pd(pl.c), s = _mm256_set1_pd(pl.s);
     const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
     const __m256d ixs = _mm256_set1_pd(pl.ixs), iys = _mm256_set1_pd(pl.iys);
@@ -420,27 +423,36 @@ VL_AVX2 inline void gather_row(const Placement& pl, const Placement::Row& r, int
     const double first = px0 + 0.5;
     __m256d centre = _mm256_set_pd(first + 3, first + 2, first + 1, first);
     const __m256d four = _mm256_set1_pd(4);
-    int i = 0;
-    for (; i + 4 <= n; i += 4, centre = _mm256_add_pd(centre, four)) {
+    for (int g = 0; g < groups; ++g, centre = _mm256_add_pd(centre, four)) {
         const __m256d dx = _mm256_sub_pd(centre, x);
         const __m256d lx = _mm256_add_pd(ox, _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(c, dx), sdy), ixs));
         const __m256d ly = _mm256_add_pd(oy, _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(s, dx), cdy), iys));
         const __m256d inside = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(lx, x0, _CMP_GE_OQ), _mm256_cmp_pd(lx, x1, _CMP_LT_OQ)),
                                              _mm256_and_pd(_mm256_cmp_pd(ly, y0, _CMP_GE_OQ), _mm256_cmp_pd(ly, y1, _CMP_LT_OQ)));
-        const int mask = _mm256_movemask_pd(inside);
-        if (mask == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_setzero_si128());
+        __m128i* const to = reinterpret_cast<__m128i*>(out + g * 16);
+        if (_mm256_movemask_pd(inside) == 0) {
+            _mm_storeu_si128(to, _mm_setzero_si128());
             continue;
         }
-        // Lanes outside hold whatever the conversion gives; they are never read.
+        // The comparisons' 64-bit lane masks narrowed to 32 bits.
+        const __m128i lanes = _mm256_castsi256_si128(
+            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(inside), _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0)));
+        // Lanes outside hold whatever the conversion gives: they read texel
+        // 0 instead, and come out clear. Four loads beat a gather here.
         const __m128i ix = _mm256_cvttpd_epi32(lx), iy = _mm256_cvttpd_epi32(ly);
-        const __m128i at = _mm_add_epi32(_mm_mullo_epi32(iy, width), ix);
-        const __m128i lanes = _mm_set_epi32(mask & 8 ? -1 : 0, mask & 4 ? -1 : 0, mask & 2 ? -1 : 0, mask & 1 ? -1 : 0);
-        const __m128i texels = _mm_mask_i32gather_epi32(_mm_setzero_si128(), reinterpret_cast<const int*>(t.rgba), at,
-                                                        lanes, 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), texels);
+        alignas(16) std::uint32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(iy, width), ix), lanes));
+        const int* const texels = reinterpret_cast<const int*>(t.rgba);
+        const __m128i got = _mm_set_epi32(texels[at[3]], texels[at[2]], texels[at[1]], texels[at[0]]);
+        _mm_storeu_si128(to, _mm_and_si128(got, lanes));
     }
-    if (i < n) gather_row_one_by_one(pl, r, px0 + i, n - i, t, out + i * 4);
+}
+
+VL_AVX2 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
+                               std::uint8_t* out) {
+    const int groups = n / 4;
+    gather_groups(pl, r, px0, groups, t, out);
+    if (groups * 4 < n) gather_row_one_by_one(pl, r, px0 + groups * 4, n - groups * 4, t, out + groups * 16);
 }
 }  // namespace avx2
 #endif
@@ -461,6 +473,14 @@ public:
         std::memcpy(src_ + n_ * 4, texel, 4);
         ++n_;
     }
+    // A run of n neighbouring pixels from `offset` on: whether it fits, where
+    // its texels go (room for n rounded up to four), and its taking.
+    bool fits(int n) const { return n_ + n <= kCapacity; }
+    std::uint8_t* next_texels() { return src_ + n_ * 4; }
+    void add_run(std::uint32_t offset, int n) {
+        for (int i = 0; i < n; ++i) offsets_[n_ + i] = offset + static_cast<std::uint32_t>(i) * 4;
+        n_ += n;
+    }
     // Writes them over `picture` and empties the list.
     template <Blend M>
     void flush(std::uint8_t* picture, const Shade& sh, unsigned writes, bool alpha_test);
@@ -468,7 +488,7 @@ public:
 private:
     int n_ = 0;
     std::uint32_t offsets_[kCapacity];
-    alignas(16) std::uint8_t src_[kCapacity * 4];
+    alignas(16) std::uint8_t src_[(kCapacity + 3) * 4];
 };
 
 template <Blend M>
@@ -594,6 +614,20 @@ inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, in
 #if defined(VL_RASTER_AVX2)
     if (n >= 4 && avx2::available()) {
         avx2::gather_row(pl, r, px0, n, t, out);
+        return;
+    }
+#endif
+    gather_row_one_by_one(pl, r, px0, n, t, out);
+}
+
+// The same texels for a short row, written in whole groups of four: `out`
+// takes n rounded up to four texels, and what lies past the n-th is not
+// meant to be read.
+inline void gather_row_padded(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
+                              std::uint8_t* out) {
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available()) {
+        avx2::gather_groups(pl, r, px0, (n + 3) / 4, t, out);
         return;
     }
 #endif

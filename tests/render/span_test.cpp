@@ -4,6 +4,7 @@
 // pixels all run; and turned rows' texels against texel_at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -139,8 +140,8 @@ TEST(Span, ScatteredPixelsArePutPixelByPixel) {
                     std::vector<std::uint32_t> offsets;
                     for (int i = 0; i < 400 && static_cast<int>(offsets.size()) < n; i += 1 + static_cast<int>(rng.integer(0, 1)))
                         offsets.push_back(static_cast<std::uint32_t>((i * 37) % 400) * 4);
-                    auto want = picture, got = picture;
-                    Scattered list;
+                    auto want = picture, got = picture, runs = picture;
+                    Scattered list, run_list;
                     with_blend(blend, [&](auto mode) {
                         constexpr Blend M = decltype(mode)::value;
                         for (std::size_t i = 0; i < offsets.size(); ++i) {
@@ -148,6 +149,21 @@ TEST(Span, ScatteredPixelsArePutPixelByPixel) {
                             list.add(offsets[i], &texels[i * 4]);
                         }
                         list.flush<M>(got.data(), sh, 0xF, alpha_test);
+                        // The same pixels as runs of neighbours (a short turned row each).
+                        for (int at = 0; at < n;) {
+                            const int len = std::min(n - at, 1 + at % 12);
+                            if (!run_list.fits(len)) run_list.flush<M>(runs.data(), sh, 0xF, alpha_test);
+                            std::memcpy(run_list.next_texels(), &texels[static_cast<std::size_t>(at) * 4],
+                                        static_cast<std::size_t>(len) * 4);
+                            run_list.add_run(static_cast<std::uint32_t>(at) * 4, len);
+                            at += len;
+                        }
+                        run_list.flush<M>(runs.data(), sh, 0xF, alpha_test);
+                        auto in_runs = picture;
+                        for (int i = 0; i < n; ++i)
+                            put_shaded<M>(&in_runs[static_cast<std::size_t>(i) * 4], &texels[static_cast<std::size_t>(i) * 4],
+                                          !sh.identity(), sh, 0xF, alpha_test);
+                        ASSERT_EQ(where(in_runs, runs), "") << "runs, blend " << static_cast<int>(blend) << " for " << n;
                     });
                     EXPECT_TRUE(list.empty());
                     ASSERT_EQ(where(want, got), "") << "blend " << static_cast<int>(blend) << " test " << alpha_test
@@ -178,6 +194,8 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
             const Placement::Row r = pl.row(py + 0.5);
             const int px0 = static_cast<int>(rng.integer(-4, 40)), n = static_cast<int>(rng.integer(0, 41));
             std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0), got(want), one(want);
+            // The padded gather writes whole groups of four; only the first n count.
+            std::vector<std::uint8_t> padded(static_cast<std::size_t>((n + 3) / 4 * 4) * 4, 0xAB);
             for (int i = 0; i < n; ++i) {
                 int ix, iy;
                 if (!pl.texel_at(px0 + i + 0.5, py + 0.5, w, h, ix, iy)) continue;
@@ -187,8 +205,11 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
             }
             gather_row(pl, r, px0, n, t, got.data());
             gather_row_one_by_one(pl, r, px0, n, t, one.data());
+            gather_row_padded(pl, r, px0, n, t, padded.data());
+            padded.resize(want.size());
             ASSERT_EQ(where(want, got), "") << "trial " << trial << " row " << py << " from " << px0;
             ASSERT_EQ(where(want, one), "") << "one by one, trial " << trial << " row " << py << " from " << px0;
+            ASSERT_EQ(where(want, padded), "") << "padded, trial " << trial << " row " << py << " from " << px0;
         }
         ++placed;
     }
