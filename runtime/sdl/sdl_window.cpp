@@ -250,9 +250,9 @@ private:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 update_letterbox();
-                redraw();
+                show();
                 break;
-            case SDL_WINDOWEVENT_EXPOSED: redraw(); break;
+            case SDL_WINDOWEVENT_EXPOSED: show(); break;
             default: break;
         }
     }
@@ -369,6 +369,7 @@ private:
         output_h_ = dh;
         density_x_ = ww > 0 ? static_cast<double>(dw) / ww : 1.0;
         density_y_ = wh > 0 ? static_cast<double>(dh) / wh : 1.0;
+        if (texture_ && texture_scale() != texture_scale_) drop_texture();  // made again at the new size
     }
 
     // The last picture, into the letterbox, black around it; false when
@@ -379,10 +380,18 @@ private:
             --failing_draws_;
             return false;
         }
-        // Bars only where the picture does not cover the window.
-        const bool bars = box_.x > 0 || box_.y > 0 || box_.w < output_w_ || box_.h < output_h_;
+        // Black bars where the picture does not reach: the picture and the
+        // bars together cover every pixel, so nothing is cleared first.
+        std::array<SDL_Rect, 4> bars;
+        int n = 0;
+        const int right = box_.x + box_.w, bottom = box_.y + box_.h;
+        if (box_.y > 0) bars[n++] = {0, 0, output_w_, box_.y};
+        if (bottom < output_h_) bars[n++] = {0, bottom, output_w_, output_h_ - bottom};
+        if (box_.x > 0) bars[n++] = {0, box_.y, box_.x, box_.h};
+        if (right < output_w_) bars[n++] = {right, box_.y, output_w_ - right, box_.h};
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        if (bars && SDL_RenderClear(renderer_) != 0) return false;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        if (n > 0 && SDL_RenderFillRects(renderer_, bars.data(), n) != 0) return false;
         const SDL_Rect dest{box_.x, box_.y, box_.w, box_.h};
         if (SDL_RenderCopy(renderer_, texture_, nullptr, &dest) != 0) return false;
         SDL_RenderPresent(renderer_);
@@ -408,21 +417,35 @@ private:
     }
 
     bool upload() {
-        return texture_ && SDL_UpdateTexture(texture_, nullptr, picture_.data(), Picture::kWidth * 4) == 0;
+        if (!texture_) return false;
+        if (texture_scale_ == 1) return SDL_UpdateTexture(texture_, nullptr, picture_.data(), Picture::kWidth * 4) == 0;
+        // Each pixel becomes a square of scale x scale: a row is widened
+        // once, then copied down.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+        const int k = texture_scale_;
+        for (int y = 0; y < Picture::kHeight; ++y) {
+            const std::uint8_t* from = picture_.data() + static_cast<std::size_t>(y) * Picture::kWidth * 4;
+            std::uint8_t* row = static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * k * pitch;
+            for (int x = 0; x < Picture::kWidth; ++x)
+                for (int i = 0; i < k; ++i) std::memcpy(row + (x * k + i) * 4, from + x * 4, 4);
+            for (int i = 1; i < k; ++i) std::memcpy(row + static_cast<std::ptrdiff_t>(i) * pitch, row, Picture::kWidth * k * 4);
+        }
+        SDL_UnlockTexture(texture_);
+        return true;
     }
 
     // The picture in the texture's layout, kept so that a texture made
     // again can be filled without waiting for the game's next frame.
     void keep_picture(const Picture& screen) {
-        if (!swap_red_blue_) {
-            std::memcpy(picture_.data(), screen.rgba.data(), picture_.size());
-            return;
-        }
-        // Bytes R G B A to B G R A: the red and blue of each pixel change
-        // places, four pixels at a time.
-        const std::uint8_t* from = screen.rgba.data();
-        std::uint8_t* to = picture_.data();
-        const std::size_t bytes = picture_.size();
+        if (swap_red_blue_) swap_red_blue(screen.rgba.data(), picture_.data(), picture_.size());
+        else std::memcpy(picture_.data(), screen.rgba.data(), picture_.size());
+    }
+
+    // Bytes R G B A to B G R A (and back): the red and blue of each pixel
+    // change places, four pixels at a time. `to` may be `from`.
+    static void swap_red_blue(const std::uint8_t* from, std::uint8_t* to, std::size_t bytes) {
         std::size_t i = 0;
 #if defined(__SSE2__)
         const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
@@ -436,10 +459,11 @@ private:
         }
 #endif
         for (; i + 4 <= bytes; i += 4) {
-            to[i] = from[i + 2];
-            to[i + 1] = from[i + 1];
-            to[i + 2] = from[i];
-            to[i + 3] = from[i + 3];
+            const std::uint8_t r = from[i], g = from[i + 1], b = from[i + 2], a = from[i + 3];
+            to[i] = b;
+            to[i + 1] = g;
+            to[i + 2] = r;
+            to[i + 3] = a;
         }
     }
     void opaque_black() {
@@ -484,24 +508,36 @@ private:
         return false;
     }
 
-    // A software renderer copies a texture of the window's own layout
-    // without converting every pixel; other renderers take the picture's
-    // bytes as they are.
+    // A software renderer copies a texture of the window's own layout and
+    // size row by row, where it would convert and scale every pixel one at
+    // a time: its texture is the letterbox's size, in the window's layout,
+    // and the picture is widened into it here. Other renderers take the
+    // picture's bytes as they are and scale on the graphics card.
+    bool software() const {
+        SDL_RendererInfo info{};
+        return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    }
+    int texture_scale() const { return software() ? std::max(1, box_.scale()) : 1; }
+
     bool make_texture() {
         Uint32 format = SDL_PIXELFORMAT_RGBA32;
-        swap_red_blue_ = false;
-        SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        bool swap = false;
+        if (software()) {
             const Uint32 window = SDL_GetWindowPixelFormat(window_);
             if (window == SDL_PIXELFORMAT_RGB888 || window == SDL_PIXELFORMAT_ARGB8888) {
                 format = window;
-                swap_red_blue_ = true;
+                swap = true;
             }
         }
-        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, Picture::kWidth,
-                                     Picture::kHeight);
+        const int k = texture_scale();
+        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, Picture::kWidth * k,
+                                     Picture::kHeight * k);
         if (!texture_) return false;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        texture_scale_ = k;
+        // The kept picture follows the new texture's layout.
+        if (swap != swap_red_blue_) swap_red_blue(picture_.data(), picture_.data(), picture_.size());
+        swap_red_blue_ = swap;
         ++textures_made_;
         return true;
     }
@@ -575,6 +611,7 @@ private:
     // has red and blue the other way round from the picture's.
     std::vector<std::uint8_t> picture_;
     bool swap_red_blue_ = false;
+    int texture_scale_ = 1;  // the texture's size in pictures
     bool context_lost_ = false;
     static constexpr Uint64 kRetryMs = 1000;
     Uint64 retry_at_ms_ = 0;  // after a failed rebuild, no attempt before this

@@ -56,11 +56,12 @@ protected:
     // The window's pixels, as the player would see them.
     SDL_Surface* surface() const { return SDL_GetWindowSurface(probe().window); }
 
-    // Where the window first differs from `p`; empty when it shows it.
+    // Where the window first differs from `p` in its letterbox, black bars
+    // around it; empty when it shows it.
     std::string differs(const Picture& p) const {
         SDL_Surface* s = surface();
         if (!s) return std::string("no window surface: ") + SDL_GetError();
-        if (s->w != Picture::kWidth || s->h != Picture::kHeight) return "the window is not 640 x 480";
+        const Letterbox box = Letterbox::fit(s->w, s->h);
         SDL_LockSurface(s);
         std::string where;
         for (int y = 0; y < s->h && where.empty(); ++y)
@@ -69,10 +70,16 @@ protected:
                 std::memcpy(&pixel, static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
                 Uint8 r = 0, g = 0, b = 0;
                 SDL_GetRGB(pixel, s->format, &r, &g, &b);
-                const std::uint8_t* want = &p.rgba[(static_cast<std::size_t>(y) * Picture::kWidth + x) * 4];
+                const std::uint8_t black[3] = {0, 0, 0};
+                const std::uint8_t* want = black;
+                if (x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h) {
+                    const int px = static_cast<int>(box.screen_x(x)), py = static_cast<int>(box.screen_y(y));
+                    want = &p.rgba[(static_cast<std::size_t>(py) * Picture::kWidth + px) * 4];
+                }
                 if (r != want[0] || g != want[1] || b != want[2])
-                    where = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(r) + " " +
-                            std::to_string(g) + " " + std::to_string(b) + ", not " + std::to_string(want[0]) + " " +
+                    where = "(" + std::to_string(x) + ", " + std::to_string(y) + ") of " + std::to_string(s->w) +
+                            " x " + std::to_string(s->h) + " is " + std::to_string(r) + " " + std::to_string(g) +
+                            " " + std::to_string(b) + ", not " + std::to_string(want[0]) + " " +
                             std::to_string(want[1]) + " " + std::to_string(want[2]);
             }
         SDL_UnlockSurface(s);
@@ -175,6 +182,32 @@ TEST_F(SdlDeviceTest, ARebuildThatFailsIsTriedAgainASecondLater) {
     SDL_Delay(1100);
     present(pattern(10));
     EXPECT_EQ(differs(pattern(10)), "");
+}
+
+TEST_F(SdlDeviceTest, AtEverySizeThePictureFillsItsLetterboxBetweenBlackBars) {
+    // Whole multiples, bars on both sides, and a window smaller than the
+    // picture; each shown at once from the kept picture, then anew.
+    const int sizes[][2] = {{1280, 960}, {1000, 700}, {1920, 1080}, {2000, 1500}, {500, 300}, {640, 480}};
+    int n = 1;
+    present(pattern(n));
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+        SDL_SetWindowSize(probe().window, size[0], size[1]);
+        poll();
+        // A shrunk picture is SDL's to sample; only that it is shown at all
+        // is asked of it.
+        const bool whole = size[0] >= Picture::kWidth && size[1] >= Picture::kHeight;
+        if (whole) {
+            EXPECT_EQ(differs(pattern(n)), "") << "the resized window was not redrawn";
+        }
+        scribble();
+        const Picture p = pattern(++n);
+        present(p);
+        if (whole) {
+            EXPECT_EQ(differs(p), "");
+        }
+    }
+    EXPECT_FALSE(window->take_context_lost()) << "a new size loses nothing of the game's";
 }
 
 // The SDL window under the frame loop, breaking as a lost device would on
