@@ -45,13 +45,20 @@ struct EntityRef {
     bool operator==(const EntityRef&) const = default;
 };
 
+class Entity;
+
+// Deletes an entity made on the heap as the kind it is.
+struct EntityDeleter {
+    void (*destroy)(Entity*) = nullptr;
+    void operator()(Entity* e) const { destroy(e); }
+};
+using EntityPtr = std::unique_ptr<Entity, EntityDeleter>;
+
 class Entity {
 public:
-    virtual ~Entity() = default;
-
     // A copy of this entity with every field, on the heap or constructed in
     // `where` (storage of the entity's own size and alignment).
-    virtual std::unique_ptr<Entity> clone() const = 0;
+    virtual EntityPtr clone() const = 0;
     virtual Entity* clone_into(void* where) const = 0;
     virtual const KindInfo& kind() const = 0;
 
@@ -101,6 +108,12 @@ public:
     bool removed() const { return removed_; }
     EntityRef ref() const { return {id}; }
 
+protected:
+    // An entity is destroyed as its own kind, by the world's storage or by a
+    // clone's deleter, never through a pointer to Entity: so a kind made only
+    // of numbers has nothing to destroy, and a world can skip it.
+    ~Entity() = default;
+
 private:
     friend class World;
     bool removed_ = false;
@@ -110,8 +123,23 @@ private:
 template <class Derived, class Base = Entity>
 class EntityOf : public Base {
 public:
-    std::unique_ptr<Entity> clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    EntityPtr clone() const override {
+        static_assert(alignof(Derived) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        // Built and let go of in two steps, as the kind it is: a kind need not
+        // be final, and Entity has no virtual destructor.
+        void* at = ::operator new(sizeof(Derived));
+        Entity* e;
+        try {
+            e = clone_into(at);
+        } catch (...) {
+            ::operator delete(at);
+            throw;
+        }
+        return EntityPtr(e, EntityDeleter{[](Entity* p) {
+                             Derived* d = static_cast<Derived*>(p);
+                             d->~Derived();
+                             ::operator delete(d);
+                         }});
     }
     Entity* clone_into(void* where) const override {
         return ::new (where) Derived(static_cast<const Derived&>(*this));

@@ -13,6 +13,10 @@ namespace vl {
 namespace {
 // A block holds this much unless one entity (or one copy) needs more.
 constexpr std::size_t kBlockBytes = 16 * 1024;
+
+constexpr std::size_t whole_slots(std::size_t bytes) {
+    return (bytes + EntityPool::kAlign - 1) / EntityPool::kAlign * EntityPool::kAlign;
+}
 }  // namespace
 
 EntityPool::EntityPool(const EntityPool& other) { clone_from(other); }
@@ -20,8 +24,7 @@ EntityPool::EntityPool(const EntityPool& other) { clone_from(other); }
 EntityPool& EntityPool::operator=(const EntityPool& other) {
     if (this == &other) return *this;
     destroy_all();
-    std::size_t need = 0;
-    for (std::uint32_t s : other.sizes_) need += s;
+    const std::size_t need = other.bytes_;
     // Keep the largest block if the copy fits in it, so copying over a world
     // again and again allocates nothing for its entities.
     auto largest = std::max_element(block_sizes_.begin(), block_sizes_.end());
@@ -63,8 +66,8 @@ EntityPool::~EntityPool() {
 
 void EntityPool::steal(EntityPool& other) noexcept {
     entities_ = std::exchange(other.entities_, {});
-    kinds_ = std::exchange(other.kinds_, {});
-    sizes_ = std::exchange(other.sizes_, {});
+    tags_ = std::exchange(other.tags_, {});
+    bytes_ = std::exchange(other.bytes_, 0);
     blocks_ = std::exchange(other.blocks_, {});
     block_sizes_ = std::exchange(other.block_sizes_, {});
     cursor_ = std::exchange(other.cursor_, nullptr);
@@ -74,43 +77,49 @@ void EntityPool::steal(EntityPool& other) noexcept {
 
 void EntityPool::clone_from(const EntityPool& other) {
     const std::size_t n = other.entities_.size();
-    std::size_t need = 0;
-    for (std::uint32_t s : other.sizes_) need += s;
-    // Room for a quarter more, so the copy's next creations need no block.
-    if (static_cast<std::size_t>(end_ - cursor_) < need) open_block(std::max(kBlockBytes, need + need / 4));
-    entities_.reserve(n);
-    kinds_ = other.kinds_;
-    sizes_ = other.sizes_;
+    const std::size_t need = other.bytes_;
+    // Room for a quarter more, so the copy's next creations need no block;
+    // a small world's copy stays a small allocation.
+    if (static_cast<std::size_t>(end_ - cursor_) < need) open_block(need + need / 4);
+    tags_ = other.tags_;
+    entities_.resize(n);
+    std::size_t i = 0;
     try {
-        for (std::size_t i = 0; i < n; ++i) {
-            std::byte* slot = cursor_;
-            ASAN_UNPOISON_MEMORY_REGION(slot, sizes_[i]);
-            cursor_ += sizes_[i];
-            entities_.push_back(other.entities_[i]->clone_into(slot));
+        for (; i < n; ++i) {
+            std::byte* at = cursor_;
+            const std::uint32_t size = tags_[i].slot->size;
+            ASAN_UNPOISON_MEMORY_REGION(at, size);
+            cursor_ += size;
+            entities_[i] = other.entities_[i]->clone_into(at);
         }
     } catch (...) {
         // The entity being cloned never existed; its slot and the rest are
         // left unused, and the ones cloned so far are destroyed.
-        sizes_.resize(entities_.size());
-        kinds_.resize(entities_.size());
+        entities_.resize(i);
+        tags_.resize(i);
         destroy_all();
         throw;
     }
+    bytes_ = need;
+}
+
+void EntityPool::destroy(Entity* e, const SlotKind& slot) {
+    if (slot.destroy) slot.destroy(e);
 }
 
 void EntityPool::destroy_all() {
     for (std::size_t i = 0; i < entities_.size(); ++i) {
-        entities_[i]->~Entity();
-        ASAN_POISON_MEMORY_REGION(entities_[i], sizes_[i]);
+        destroy(entities_[i], *tags_[i].slot);
+        ASAN_POISON_MEMORY_REGION(entities_[i], tags_[i].slot->size);
     }
     entities_.clear();
-    kinds_.clear();
-    sizes_.clear();
+    tags_.clear();
+    bytes_ = 0;
     free_.clear();
 }
 
 void EntityPool::open_block(std::size_t bytes) {
-    bytes = slot_size(bytes);
+    bytes = whole_slots(bytes);
     blocks_.emplace_back(static_cast<std::byte*>(::operator new(bytes, std::align_val_t{kAlign})));
     block_sizes_.push_back(bytes);
     cursor_ = blocks_.back().get();
@@ -147,19 +156,19 @@ void EntityPool::sweep() {
     if (kept == n) return;
     for (std::size_t i = kept; i < n; ++i) {
         Entity* e = entities_[i];
+        const SlotKind* slot = tags_[i].slot;
         if (e->removed()) {
-            e->~Entity();
-            give_back(e, sizes_[i]);
+            destroy(e, *slot);
+            give_back(e, slot->size);
+            bytes_ -= slot->size;
             continue;
         }
         entities_[kept] = e;
-        kinds_[kept] = kinds_[i];
-        sizes_[kept] = sizes_[i];
+        tags_[kept] = tags_[i];
         ++kept;
     }
     entities_.resize(kept);
-    kinds_.resize(kept);
-    sizes_.resize(kept);
+    tags_.resize(kept);
 }
 
 }  // namespace vl

@@ -8,16 +8,29 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/entity.h"
 
 namespace vl {
 
+// What the pool knows of a kind: the size of its slot, and how to destroy one
+// of it (nothing, for a kind made only of numbers).
+struct SlotKind {
+    std::uint32_t size;
+    void (*destroy)(Entity*);
+};
+
 class EntityPool {
 public:
     // Every slot starts on this boundary and is a whole number of them.
     static constexpr std::size_t kAlign = alignof(std::max_align_t);
+
+    template <class T>
+    static constexpr SlotKind slot_kind{
+        static_cast<std::uint32_t>((sizeof(T) + kAlign - 1) / kAlign * kAlign),
+        std::is_trivially_destructible_v<T> ? nullptr : +[](Entity* e) { static_cast<T*>(e)->~T(); }};
 
     EntityPool() = default;
     EntityPool(const EntityPool& other);
@@ -34,20 +47,20 @@ public:
     template <class T>
     T& emplace() {
         static_assert(alignof(T) <= kAlign, "an entity kind aligned past the pool's slots");
-        const std::size_t size = slot_size(sizeof(T));
+        constexpr const SlotKind* slot = &slot_kind<T>;
         // The lists grow first, so nothing can fail once the entity exists.
         entities_.push_back(nullptr);
-        kinds_.push_back(&T::info);
-        sizes_.push_back(static_cast<std::uint32_t>(size));
-        void* slot = nullptr;
+        tags_.push_back({&T::info, slot});
+        void* at = nullptr;
         try {
-            slot = take_slot(size);
-            T* e = ::new (slot) T();
+            at = take_slot(slot->size);
+            T* e = ::new (at) T();
             entities_.back() = e;
+            bytes_ += slot->size;
             return *e;
         } catch (...) {
-            if (slot) give_back(slot, size);
-            entities_.pop_back(), kinds_.pop_back(), sizes_.pop_back();
+            if (at) give_back(at, slot->size);
+            entities_.pop_back(), tags_.pop_back();
             throw;
         }
     }
@@ -57,7 +70,7 @@ public:
 
     std::size_t size() const { return entities_.size(); }
     Entity* operator[](std::size_t i) const { return entities_[i]; }
-    const KindInfo* kind(std::size_t i) const { return kinds_[i]; }
+    const KindInfo* kind(std::size_t i) const { return tags_[i].kind; }
     // Every entity, living or removed since the last sweep, in creation order.
     const std::vector<Entity*>& entities() const { return entities_; }
 
@@ -71,22 +84,26 @@ private:
         FreeSlot* next;
     };
 
-    static constexpr std::size_t slot_size(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
     void* take_slot(std::size_t size);
     void give_back(void* slot, std::size_t size);
     // Starts a new block of at least `bytes` and bumps from it.
     void open_block(std::size_t bytes);
     // Copy-constructs the other's entities, in order, into this empty pool.
     void clone_from(const EntityPool& other);
+    static void destroy(Entity* e, const SlotKind& slot);
     // Destroys every entity and forgets every slot; the blocks are kept.
     void destroy_all();
     void steal(EntityPool& other) noexcept;
 
     std::vector<Entity*> entities_;
-    // The kind of each entity, beside it: the searches by kind read this
-    // array alone rather than asking every entity.
-    std::vector<const KindInfo*> kinds_;
-    std::vector<std::uint32_t> sizes_;  // each entity's slot, in bytes
+    // The kind and slot of each entity, beside it: the searches by kind read
+    // this array alone rather than asking every entity.
+    struct Tag {
+        const KindInfo* kind;
+        const SlotKind* slot;
+    };
+    std::vector<Tag> tags_;
+    std::size_t bytes_ = 0;  // the slots of all the entities
 
     std::vector<Block> blocks_;
     std::vector<std::size_t> block_sizes_;

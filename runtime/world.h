@@ -66,8 +66,9 @@ struct SoundEvent {
 class World {
 public:
     World(const Assets& assets, std::shared_ptr<const RoomTable> rooms, std::uint64_t seed, WorldConfig config);
-    // A copy owns entities of its own, field for field the same; copying
-    // over a world reuses its storage.
+    // A copy owns entities of its own, field for field the same. Copying over
+    // a world reuses its storage; should an entity's copy throw, the world is
+    // left without entities. A move keeps every entity where it is.
     World(const World& other) = default;
     World& operator=(const World& other) = default;
     World(World&&) noexcept = default;
