@@ -428,12 +428,31 @@ private:
         for (int y = 0; y < Picture::kHeight; ++y) {
             const std::uint8_t* from = picture_.data() + static_cast<std::size_t>(y) * Picture::kWidth * 4;
             std::uint8_t* row = static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * k * pitch;
-            for (int x = 0; x < Picture::kWidth; ++x)
-                for (int i = 0; i < k; ++i) std::memcpy(row + (x * k + i) * 4, from + x * 4, 4);
+            widen(from, row, k);
             for (int i = 1; i < k; ++i) std::memcpy(row + static_cast<std::ptrdiff_t>(i) * pitch, row, Picture::kWidth * k * 4);
         }
         SDL_UnlockTexture(texture_);
         return true;
+    }
+
+    // One row of the picture with each pixel k times over.
+    static void widen(const std::uint8_t* from, std::uint8_t* to, int k) {
+        int x = 0;
+#if defined(__SSE2__)
+        if (k == 2) {
+            for (; x + 4 <= Picture::kWidth; x += 4) {
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x * 4));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x * 8), _mm_unpacklo_epi32(p, p));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x * 8 + 16), _mm_unpackhi_epi32(p, p));
+            }
+        }
+#endif
+        for (; x < Picture::kWidth; ++x) {
+            std::uint32_t v;
+            std::memcpy(&v, from + x * 4, 4);
+            std::uint8_t* out = to + static_cast<std::ptrdiff_t>(x) * k * 4;
+            for (int i = 0; i < k; ++i) std::memcpy(out + i * 4, &v, 4);
+        }
     }
 
     // The picture in the texture's layout, kept so that a texture made
