@@ -227,6 +227,7 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
             const int* const col = columns.data() - cx0;  // looked up: by target column
             const int col_first = stepped ? columns[0] : col[first];
             alignas(16) std::uint8_t gathered[W * 4];
+            int gathered_row = -1;  // the texel row `gathered` holds; stretched rows repeat it
             for (int py = cy0; py <= cy1; ++py) {
                 double unused, ly;
                 pl.local(pl.x, py + 0.5, unused, ly);
@@ -240,8 +241,10 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                 }
                 const std::uint8_t* src = row + static_cast<std::size_t>(col_first) * 4;
                 if (!contiguous) {
-                    for (int i = 0; i < n; ++i)
-                        std::memcpy(gathered + i * 4, row + static_cast<std::size_t>(col[first + i]) * 4, 4);
+                    if (iy != gathered_row)
+                        for (int i = 0; i < n; ++i)
+                            std::memcpy(gathered + i * 4, row + static_cast<std::size_t>(col[first + i]) * 4, 4);
+                    gathered_row = iy;
                     src = gathered;
                 }
                 raster::blend_span<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(first)) * 4,
@@ -293,12 +296,23 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
         // are gathered, clear ones where the frame does not lie, and written
         // as one span.
         const bool clear_is_skipped = M != Blend::Replace || alpha_test;
-        // Rows this short are not worth a span each: their pixels are
-        // collected and written four at a time wherever they lie.
-        constexpr int kShortRow = 12;
-        raster::Scattered scattered;
         const raster::TexelRegion region{texels, t.width, static_cast<double>(t.x0), static_cast<double>(t.x1),
                                          static_cast<double>(t.y0), static_cast<double>(t.y1)};
+        // Rows this short are not worth a span each: their pixels are
+        // collected and written eight at a time wherever they lie. The rows
+        // are noted first and their texels gathered together, into the
+        // list as it will hold them.
+        constexpr int kShortRow = 12;
+        raster::Scattered scattered;
+        raster::ShortRow short_rows[raster::Scattered::kCapacity];
+        int short_count = 0, short_pixels = 0;
+        auto take_short_rows = [&] {
+            raster::gather_short_rows(pl, region, short_rows, short_count, scattered.next_texels());
+            for (int k = 0; k < short_count; ++k)
+                scattered.add_run(static_cast<std::uint32_t>(short_rows[k].py * W + short_rows[k].px0) * 4,
+                                  short_rows[k].n);
+            short_count = short_pixels = 0;
+        };
         TurnedSpans spans(pl, region, cx0, cx1, cy0);
         for (int py = cy0; py <= cy1; ++py) {
             double lo, hi;
@@ -311,9 +325,12 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                 // The whole row goes in, clear texels where the frame does
                 // not lie: they give back the destination as it was.
                 const int n = px1 - px0 + 1;
-                if (!scattered.fits(n)) scattered.flush<M>(out, sh, writes, alpha_test);
-                raster::gather_row_padded(pl, r, px0, n, region, scattered.next_texels());
-                scattered.add_run(static_cast<std::uint32_t>(py * W + px0) * 4, n);
+                if (!scattered.fits(short_pixels + n)) {
+                    take_short_rows();
+                    scattered.flush<M>(out, sh, writes, alpha_test);
+                }
+                short_rows[short_count++] = {py, px0, n};
+                short_pixels += n;
                 continue;
             }
             if (clear_is_skipped) {
@@ -330,29 +347,37 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                 plot(px, py, ix, iy);
             }
         }
+        take_short_rows();
         if (!scattered.empty()) scattered.flush<M>(out, sh, writes, alpha_test);
     });
 }
 
-// A constant source over one span of a row.
+// A constant source over the same span [x0, x1] of the rows [y0, y1]: the
+// clipping and the choice of kernel are made once for all of them.
 template <Blend M>
-inline void fill_span(Picture& dst, int y, int x0, int x1, const Source& s, const Pen& pen) {
-    if (y < 0 || y >= H) return;
+inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Source& s, const Pen& pen) {
+    y0 = std::max(y0, 0), y1 = std::min(y1, H - 1);
     x0 = std::max(x0, 0), x1 = std::min(x1, W - 1);
-    if (x1 < x0) return;
+    if (x1 < x0 || y1 < y0) return;
     const unsigned writes = pen.writes;
     const bool alpha_test = pen.alpha_test;
-    std::uint8_t* const d = pixel(dst, x0, y);
+    std::uint8_t* d = pixel(dst, x0, y0);
     const int n = x1 - x0 + 1;
     // Where the result does not depend on the destination (blending off, or
     // an opaque source), the written channels are simply stored: the box's
     // whole-frame mask fill takes this path.
     if (M == Blend::Replace || (M == Blend::Normal && s.a == 255)) {
         if (M == Blend::Replace && alpha_test && s.a == 0) return;
-        raster::store_span(d, n, s.r, s.g, s.b, s.a, writes);
+        for (int y = y0; y <= y1; ++y, d += W * 4) raster::store_span(d, n, s.r, s.g, s.b, s.a, writes);
         return;
     }
-    raster::fill_span<M>(d, n, s.r, s.g, s.b, s.a, writes, alpha_test);
+    for (int y = y0; y <= y1; ++y, d += W * 4) raster::fill_span<M>(d, n, s.r, s.g, s.b, s.a, writes, alpha_test);
+}
+
+// A constant source over one span of a row.
+template <Blend M>
+inline void fill_span(Picture& dst, int y, int x0, int x1, const Source& s, const Pen& pen) {
+    fill_block<M>(dst, y, y, x0, x1, s, pen);
 }
 
 // Rounded rectangle geometry in whole pixels: the rows [y0, y1] and, for
@@ -654,6 +679,11 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
     const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
+        if (!(rr.rx > 0 && rr.ry > 0)) {
+            // Square corners: every row has the same span.
+            if (rr.b0 >= rr.a0) fill_block<M>(target(), rr.y0, rr.y1, to_int(rr.a0, -1, W), to_int(rr.b0, -1, W), s, p);
+            return;
+        }
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
             double a, b;
             rr.span(y, a, b);
@@ -684,14 +714,17 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             const int l = to_int(a, -1, W), r = to_int(b, -1, W);
             const int left_end = to_int(a + 1, -1, W) - 1, right_start = to_int(b - 1, -1, W) + 1;
             const bool thin = b - 1 < a + 1;
-            for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
-                if (thin || y - 1 < rr.top || y + 1 >= rr.bottom) {
-                    fill_span<M>(target(), y, l, r, s, p);
-                    continue;
-                }
-                fill_span<M>(target(), y, l, left_end, s, p);
-                fill_span<M>(target(), y, right_start, r, s, p);
+            // Every pixel is written once, so the whole rows and the two
+            // columns of ends can go in any order.
+            Picture& dst = target();
+            if (thin || rr.y1 - rr.y0 < 2) {
+                fill_block<M>(dst, rr.y0, rr.y1, l, r, s, p);
+                return;
             }
+            fill_block<M>(dst, rr.y0, rr.y0, l, r, s, p);
+            fill_block<M>(dst, rr.y0 + 1, rr.y1 - 1, l, left_end, s, p);
+            fill_block<M>(dst, rr.y0 + 1, rr.y1 - 1, right_start, r, s, p);
+            fill_block<M>(dst, rr.y1, rr.y1, l, r, s, p);
             return;
         }
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {

@@ -95,6 +95,10 @@ inline __m128i blend4(__m128i s, __m128i d, __m128i shade, __m128i keep, bool al
     if constexpr (M == Blend::Replace) {
         o = s;
         if (alpha_test) keep = _mm_or_si128(keep, zero_alpha(s));
+    } else if (M == Blend::Normal && _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(s, _mm_set1_epi32(0x00FFFFFF)),
+                                                                     _mm_set1_epi8(-1))) == 0xFFFF) {
+        // All four opaque: the blend gives the source itself.
+        o = s;
     } else {
         const __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
         const __m128i full = _mm_set1_epi16(255);
@@ -184,6 +188,9 @@ VL_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i shade, __m256i keep,
     if constexpr (M == Blend::Replace) {
         o = s;
         if (alpha_test) keep = _mm256_or_si256(keep, zero_alpha(s));
+    } else if (M == Blend::Normal && _mm256_testc_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u)))) {
+        // All eight opaque: the blend gives the source itself.
+        o = s;
     } else {
         const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
         const __m256i full = _mm256_set1_epi16(255);
@@ -219,10 +226,23 @@ VL_AVX2 int blend_groups(std::uint8_t* d, const std::uint8_t* s, int n, const Sh
         static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g), static_cast<short>(sh.r)));
     const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const bool skip = skips_clear(M, alpha_test);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
-        if (skip && _mm256_movemask_epi8(zero_alpha(sv)) == -1) continue;
+        if (skip && _mm256_testz_si256(sv, alpha)) {
+            // Art is mostly clear around its shapes (the background's
+            // curtains leave hundreds of clear pixels a row): the clear
+            // stretch after a clear group is passed over 32 pixels a test.
+            while (i + 40 <= n) {
+                const __m256i* const at = reinterpret_cast<const __m256i*>(s + (i + 8) * 4);
+                const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
+                                                    _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
+                if (!_mm256_testz_si256(any, alpha)) break;
+                i += 32;
+            }
+            continue;
+        }
         __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
         _mm256_storeu_si256(dp, blend8<M, Shaded>(sv, _mm256_loadu_si256(dp), shade, keep, alpha_test));
     }
@@ -278,13 +298,17 @@ VL_AVX2 inline int store_groups(std::uint8_t* d, int n, std::uint32_t px, unsign
     return i;
 }
 
-// The span's whole groups of eight copied with their alpha made 255.
-VL_AVX2 inline int copy_opaque_groups(std::uint8_t* d, const std::uint8_t* s, int n) {
+// The span's whole groups of eight copied with their alpha made 255; when
+// Reversed, from the pixels ending at s walking left.
+template <bool Reversed>
+VL_AVX2 int copy_opaque_groups(std::uint8_t* d, const std::uint8_t* s, int n) {
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
-    for (; i + 8 <= n; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4),
-                            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4)), opaque));
+    for (; i + 8 <= n; i += 8) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Reversed ? s - (i + 7) * 4 : s + i * 4));
+        if constexpr (Reversed) v = _mm256_permutevar8x32_epi32(v, _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4), _mm256_or_si256(v, opaque));
+    }
     return i;
 }
 
@@ -408,44 +432,61 @@ inline void gather_row_one_by_one(const Placement& pl, const Placement::Row& r, 
 
 #if defined(VL_RASTER_AVX2)
 namespace avx2 {
-// `groups` groups of four centres from px0 + 0.5, lane for lane the
-// operations local_in_row does (AVX2 brings no fused multiply-add, so nothing
-// is rounded differently); writes groups * 4 texels.
+// Maps groups of four centres of a row onto a turned frame, lane for lane
+// the operations local_in_row does (AVX2 brings no fused multiply-add, so
+// nothing is rounded differently). What depends only on the placement is
+// made once.
+class GroupMapper {
+public:
+    VL_AVX2 GroupMapper(const Placement& pl, const TexelRegion& t)
+        : x_(_mm256_set1_pd(pl.x)), c_(_mm256_set1_pd(pl.c)), s_(_mm256_set1_pd(pl.s)),
+          ixs_(_mm256_set1_pd(pl.ixs)), iys_(_mm256_set1_pd(pl.iys)), ox_(_mm256_set1_pd(pl.ox)),
+          oy_(_mm256_set1_pd(pl.oy)), x0_(_mm256_set1_pd(t.x0)), x1_(_mm256_set1_pd(t.x1)),
+          y0_(_mm256_set1_pd(t.y0)), y1_(_mm256_set1_pd(t.y1)), width_(_mm_set1_epi32(t.width)),
+          texels_(reinterpret_cast<const int*>(t.rgba)) {}
+
+    // `groups` groups of four centres from px0 + 0.5 on row r: groups * 4
+    // texels, clear where the centre is off the region.
+    VL_AVX2 void gather(const Placement::Row& r, int px0, int groups, std::uint8_t* out) const {
+        const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
+        const double first = px0 + 0.5;
+        __m256d centre = _mm256_set_pd(first + 3, first + 2, first + 1, first);
+        const __m256d four = _mm256_set1_pd(4);
+        for (int g = 0; g < groups; ++g, centre = _mm256_add_pd(centre, four)) {
+            const __m256d dx = _mm256_sub_pd(centre, x_);
+            const __m256d lx = _mm256_add_pd(ox_, _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(c_, dx), sdy), ixs_));
+            const __m256d ly = _mm256_add_pd(oy_, _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(s_, dx), cdy), iys_));
+            const __m256d inside =
+                _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(lx, x0_, _CMP_GE_OQ), _mm256_cmp_pd(lx, x1_, _CMP_LT_OQ)),
+                              _mm256_and_pd(_mm256_cmp_pd(ly, y0_, _CMP_GE_OQ), _mm256_cmp_pd(ly, y1_, _CMP_LT_OQ)));
+            __m128i* const to = reinterpret_cast<__m128i*>(out + g * 16);
+            if (_mm256_movemask_pd(inside) == 0) {
+                _mm_storeu_si128(to, _mm_setzero_si128());
+                continue;
+            }
+            // The comparisons' 64-bit lane masks narrowed to 32 bits.
+            const __m128i lanes = _mm256_castsi256_si128(
+                _mm256_permutevar8x32_epi32(_mm256_castpd_si256(inside), _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0)));
+            // Lanes outside hold whatever the conversion gives: they read
+            // texel 0 instead, and come out clear. Four loads beat a gather.
+            const __m128i ix = _mm256_cvttpd_epi32(lx), iy = _mm256_cvttpd_epi32(ly);
+            alignas(16) std::uint32_t at[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                            _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(iy, width_), ix), lanes));
+            const __m128i got = _mm_set_epi32(texels_[at[3]], texels_[at[2]], texels_[at[1]], texels_[at[0]]);
+            _mm_storeu_si128(to, _mm_and_si128(got, lanes));
+        }
+    }
+
+private:
+    __m256d x_, c_, s_, ixs_, iys_, ox_, oy_, x0_, x1_, y0_, y1_;
+    __m128i width_;
+    const int* texels_;
+};
+
 VL_AVX2 inline void gather_groups(const Placement& pl, const Placement::Row& r, int px0, int groups,
                                   const TexelRegion& t, std::uint8_t* out) {
-    const __m256d x = _mm256_set1_pd(pl.x), c = _mm256_set1_pd(pl.c), s = _mm256_set1_pd(pl.s);
-    const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
-    const __m256d ixs = _mm256_set1_pd(pl.ixs), iys = _mm256_set1_pd(pl.iys);
-    const __m256d ox = _mm256_set1_pd(pl.ox), oy = _mm256_set1_pd(pl.oy);
-    const __m256d x0 = _mm256_set1_pd(t.x0), x1 = _mm256_set1_pd(t.x1);
-    const __m256d y0 = _mm256_set1_pd(t.y0), y1 = _mm256_set1_pd(t.y1);
-    const __m128i width = _mm_set1_epi32(t.width);
-    const double first = px0 + 0.5;
-    __m256d centre = _mm256_set_pd(first + 3, first + 2, first + 1, first);
-    const __m256d four = _mm256_set1_pd(4);
-    for (int g = 0; g < groups; ++g, centre = _mm256_add_pd(centre, four)) {
-        const __m256d dx = _mm256_sub_pd(centre, x);
-        const __m256d lx = _mm256_add_pd(ox, _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(c, dx), sdy), ixs));
-        const __m256d ly = _mm256_add_pd(oy, _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(s, dx), cdy), iys));
-        const __m256d inside = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(lx, x0, _CMP_GE_OQ), _mm256_cmp_pd(lx, x1, _CMP_LT_OQ)),
-                                             _mm256_and_pd(_mm256_cmp_pd(ly, y0, _CMP_GE_OQ), _mm256_cmp_pd(ly, y1, _CMP_LT_OQ)));
-        __m128i* const to = reinterpret_cast<__m128i*>(out + g * 16);
-        if (_mm256_movemask_pd(inside) == 0) {
-            _mm_storeu_si128(to, _mm_setzero_si128());
-            continue;
-        }
-        // The comparisons' 64-bit lane masks narrowed to 32 bits.
-        const __m128i lanes = _mm256_castsi256_si128(
-            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(inside), _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0)));
-        // Lanes outside hold whatever the conversion gives: they read texel
-        // 0 instead, and come out clear. Four loads beat a gather here.
-        const __m128i ix = _mm256_cvttpd_epi32(lx), iy = _mm256_cvttpd_epi32(ly);
-        alignas(16) std::uint32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(iy, width), ix), lanes));
-        const int* const texels = reinterpret_cast<const int*>(t.rgba);
-        const __m128i got = _mm_set_epi32(texels[at[3]], texels[at[2]], texels[at[1]], texels[at[0]]);
-        _mm_storeu_si128(to, _mm_and_si128(got, lanes));
-    }
+    GroupMapper(pl, t).gather(r, px0, groups, out);
 }
 
 VL_AVX2 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
@@ -577,7 +618,7 @@ inline void store_span(std::uint8_t* d, int n, int r, int g, int b, int a, unsig
 inline void copy_opaque(std::uint8_t* d, const std::uint8_t* s, int n) {
     int i = 0;
 #if defined(VL_RASTER_AVX2)
-    if (n >= 8 && avx2::available()) i = avx2::copy_opaque_groups(d, s, n);
+    if (n >= 8 && avx2::available()) i = avx2::copy_opaque_groups<false>(d, s, n);
 #endif
 #if defined(__SSE2__)
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -595,6 +636,9 @@ inline void copy_opaque(std::uint8_t* d, const std::uint8_t* s, int n) {
 // left) to d walking right, with their alpha made 255: a row seen mirrored.
 inline void copy_opaque_reversed(std::uint8_t* d, const std::uint8_t* s, int n) {
     int i = 0;
+#if defined(VL_RASTER_AVX2)
+    if (n >= 8 && avx2::available()) i = avx2::copy_opaque_groups<true>(d, s, n);
+#endif
 #if defined(__SSE2__)
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= n; i += 4) {
@@ -620,18 +664,39 @@ inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, in
     gather_row_one_by_one(pl, r, px0, n, t, out);
 }
 
-// The same texels for a short row, written in whole groups of four: `out`
-// takes n rounded up to four texels, and what lies past the n-th is not
-// meant to be read.
-inline void gather_row_padded(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
+// A short row of a turned image: its pixels [px0, px0 + n) of row py.
+struct ShortRow {
+    int py, px0, n;
+};
+
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+VL_AVX2 inline void gather_short_rows(const Placement& pl, const TexelRegion& t, const ShortRow* rows, int count,
+                                      std::uint8_t* out) {
+    const GroupMapper mapper(pl, t);
+    for (int k = 0; k < count; ++k) {
+        const ShortRow& row = rows[k];
+        mapper.gather(pl.row(row.py + 0.5), row.px0, (row.n + 3) / 4, out);
+        out += row.n * 4;
+    }
+}
+}  // namespace avx2
+#endif
+
+// The texels of short rows one after another, each as gather_row gives
+// them: `out` takes their n's and three more.
+inline void gather_short_rows(const Placement& pl, const TexelRegion& t, const ShortRow* rows, int count,
                               std::uint8_t* out) {
 #if defined(VL_RASTER_AVX2)
     if (avx2::available()) {
-        avx2::gather_groups(pl, r, px0, (n + 3) / 4, t, out);
+        avx2::gather_short_rows(pl, t, rows, count, out);
         return;
     }
 #endif
-    gather_row_one_by_one(pl, r, px0, n, t, out);
+    for (int k = 0; k < count; ++k) {
+        gather_row_one_by_one(pl, pl.row(rows[k].py + 0.5), rows[k].px0, rows[k].n, t, out);
+        out += rows[k].n * 4;
+    }
 }
 
 }  // namespace vl::raster

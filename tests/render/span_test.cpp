@@ -17,16 +17,20 @@ namespace vl::raster {
 namespace {
 
 // Bytes with what the kernels treat specially: runs of clear texels (whole
-// groups are skipped), opaque ones, and everything between.
+// groups are skipped), runs of opaque ones (whole groups are the source), and
+// everything between.
 std::vector<std::uint8_t> pixels(Random& rng, int n) {
     std::vector<std::uint8_t> v(static_cast<std::size_t>(n) * 4);
     for (int i = 0; i < n; ++i) {
         for (int c = 0; c < 3; ++c) v[static_cast<std::size_t>(i * 4 + c)] = static_cast<std::uint8_t>(rng.integer(0, 255));
         const int kind = static_cast<int>(rng.integer(0, 3));
-        // Clear in runs of ten, so some groups are clear throughout.
-        const bool clear_run = (i / 10) % 3 == 1;
+        // Clear and opaque in runs of ten, so some groups are clear or
+        // opaque throughout.
+        const int run = (i / 10) % 4;
         v[static_cast<std::size_t>(i * 4 + 3)] =
-            clear_run ? 0 : static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : rng.integer(1, 254));
+            run == 1 ? 0
+            : run == 3 ? 255
+                       : static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : rng.integer(1, 254));
     }
     return v;
 }
@@ -90,6 +94,31 @@ TEST(Span, BlendedSpansArePutPixelByPixel) {
                             ++cases;
                         }
     EXPECT_GT(cases, 1000);
+}
+
+TEST(Span, LongClearStretchesArePassedOverExactly) {
+    // Rows like the background's: long clear stretches between short shapes,
+    // ending anywhere relative to the groups of eight and thirty-two.
+    Random rng(15);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = static_cast<int>(rng.integer(40, 300));
+        auto src = pixels(rng, n);
+        const auto dst = pixels(rng, n);
+        for (int i = 0; i < n; ++i)
+            if (i % 97 > 3 && i % 97 < 90 - trial % 50) src[static_cast<std::size_t>(i) * 4 + 3] = 0;
+        const Blend blend = kBlends[trial % 3];
+        const bool alpha_test = trial % 2 == 1;
+        const Shade& sh = kShades[trial % 4];
+        auto want = dst, got = dst;
+        with_blend(blend, [&](auto mode) {
+            constexpr Blend M = decltype(mode)::value;
+            for (int i = 0; i < n; ++i)
+                put_shaded<M>(&want[static_cast<std::size_t>(i) * 4], &src[static_cast<std::size_t>(i) * 4],
+                              !sh.identity(), sh, 0xF, alpha_test);
+            blend_span<M>(got.data(), src.data(), n, sh, 0xF, alpha_test);
+        });
+        ASSERT_EQ(where(want, got), "") << "trial " << trial << ", " << n << " pixels";
+    }
 }
 
 TEST(Span, ColourSpansAndCopiesArePixelByPixel) {
@@ -194,8 +223,9 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
             const Placement::Row r = pl.row(py + 0.5);
             const int px0 = static_cast<int>(rng.integer(-4, 40)), n = static_cast<int>(rng.integer(0, 41));
             std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0), got(want), one(want);
-            // The padded gather writes whole groups of four; only the first n count.
-            std::vector<std::uint8_t> padded(static_cast<std::size_t>((n + 3) / 4 * 4) * 4, 0xAB);
+            // Short rows' texels are gathered in whole groups of four; only
+            // the first n count. Here the row goes after a row of three.
+            std::vector<std::uint8_t> padded(static_cast<std::size_t>(3 + n + 3) * 4, 0xAB);
             for (int i = 0; i < n; ++i) {
                 int ix, iy;
                 if (!pl.texel_at(px0 + i + 0.5, py + 0.5, w, h, ix, iy)) continue;
@@ -205,7 +235,9 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
             }
             gather_row(pl, r, px0, n, t, got.data());
             gather_row_one_by_one(pl, r, px0, n, t, one.data());
-            gather_row_padded(pl, r, px0, n, t, padded.data());
+            const ShortRow rows[] = {{py, px0 - 5, 3}, {py, px0, n}};
+            gather_short_rows(pl, t, rows, 2, padded.data());
+            padded.erase(padded.begin(), padded.begin() + 12);
             padded.resize(want.size());
             ASSERT_EQ(where(want, got), "") << "trial " << trial << " row " << py << " from " << px0;
             ASSERT_EQ(where(want, one), "") << "one by one, trial " << trial << " row " << py << " from " << px0;
