@@ -497,6 +497,9 @@ private:
             // fraction of the time.
             SDL_DestroyRenderer(renderer_);
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            // A window with no pixels of its own to draw into (Wayland's)
+            // keeps GL after all.
+            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return false;
