@@ -463,10 +463,15 @@ void clear_opaque_black(Picture& p) {
 void Canvas::begin_frame() {
     clear_opaque_black(room_);
     on_screen_ = false;
+    room_in_screen_ = false;
     reset_state();
 }
 
 void Canvas::show_view(const View& v) {
+    // Shown again in the same frame: what the room's frame became (opaque,
+    // with the over-screen layer drawn since) is shown again.
+    if (room_in_screen_) std::swap(room_.rgba, screen_.rgba);
+    room_in_screen_ = false;
     auto& out = screen_.rgba;
     on_screen_ = true;
     reset_state();
@@ -494,6 +499,16 @@ void Canvas::show_view(const View& v) {
     auto inside = [](double rx, double ry) { return rx >= 0 && rx < W && ry >= 0 && ry < H; };
     const int sx0 = std::max(0, port_x), sx1 = std::min(W - 1, W - 1 + port_x);
     const int sy0 = std::max(0, port_y), sy1 = std::min(H - 1, H - 1 + port_y);
+    if (port_x == 0 && port_y == 0 && t.c == 1 && t.s == 0 && v.cam_x == 0 && v.cam_y == 0 && v.cam_w == W &&
+        v.cam_h == H) {
+        // The room as it is, pixel for pixel: its frame becomes the screen
+        // and is made opaque where it lies, which costs a third less than a
+        // copy; the old screen's buffer is the next frame's room.
+        std::swap(room_.rgba, screen_.rgba);
+        room_in_screen_ = true;
+        raster::copy_opaque(out.data(), out.data(), W * H);
+        return;
+    }
     if (t.s == 0) {
         // Upright or upside down: one room column per screen column, one row per screen row.
         columns_.assign(W, -1);

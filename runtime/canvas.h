@@ -66,7 +66,11 @@ public:
     void show_view(const View& view);
     // The finished picture (after show_view and the over-screen layer).
     const Picture& screen() const { return screen_; }
-    const Picture& room_frame() const { return room_; }
+    // The room's frame as drawn. A view that shows the room as it is (the
+    // default camera, no port offset, unturned) shows it in place, without a
+    // copy: from show_view to the next begin_frame this is then the screen,
+    // alpha opaque and the over-screen layer drawn on it.
+    const Picture& room_frame() const { return room_in_screen_ ? screen_ : room_; }
 
     // --- Draw state --------------------------------------------------------
     // Off: the source replaces the destination in the written channels,
@@ -137,6 +141,7 @@ private:
     // Which picture draw calls go to. A flag, not a pointer, so a copied
     // canvas draws into its own pictures.
     bool on_screen_ = false;
+    bool room_in_screen_ = false;  // the room's frame was shown in place (see room_frame)
     Picture& target() { return on_screen_ ? screen_ : room_; }
     bool blend_ = true, masked_ = false, alpha_test_ = false;
     bool write_r_ = true, write_g_ = true, write_b_ = true, write_a_ = true;

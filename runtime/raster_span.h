@@ -614,7 +614,8 @@ inline void store_span(std::uint8_t* d, int n, int r, int g, int b, int a, unsig
             if (writes & (1u << ch)) p[ch] = v[ch];
 }
 
-// Copies n pixels from s to d with their alpha made 255.
+// Copies n pixels from s to d with their alpha made 255; d may be s (in
+// place).
 inline void copy_opaque(std::uint8_t* d, const std::uint8_t* s, int n) {
     int i = 0;
 #if defined(VL_RASTER_AVX2)
@@ -627,7 +628,7 @@ inline void copy_opaque(std::uint8_t* d, const std::uint8_t* s, int n) {
                          _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4)), opaque));
 #endif
     for (; i < n; ++i) {
-        std::memcpy(d + i * 4, s + i * 4, 3);
+        std::memmove(d + i * 4, s + i * 4, 3);
         d[i * 4 + 3] = 255;
     }
 }

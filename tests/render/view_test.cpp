@@ -148,6 +148,33 @@ TEST(View, TurnAndShiftTogether) {
     EXPECT_EQ(at(c->screen(), 1, 1), kBlack);
 }
 
+TEST(View, RoomShownAsItIsLeavesTheNextFrameFresh) {
+    // The plain view shows the room's frame in place; what the frames after
+    // it draw must not see the pictures that were swapped.
+    auto c = coded_room();
+    c->show_view(View{});
+    c->fill_rect(0, 0, 1, 0, colors::yellow);  // over-screen layer
+    EXPECT_EQ(at(c->screen(), 0, 0), (Px{255, 255, 0, 255}));
+    EXPECT_EQ(at(c->screen(), 2, 0), coded(2, 0));
+    const Canvas copy = *c;  // a copied canvas carries on alike
+    for (Canvas* canvas : {c.get(), const_cast<Canvas*>(&copy)}) {
+        canvas->begin_frame();
+        canvas->fill_rect(5, 5, 5, 5, colors::red);
+        EXPECT_EQ(at(canvas->room_frame(), 0, 0), kBlack);
+        EXPECT_EQ(at(canvas->room_frame(), 5, 5), (Px{255, 0, 0, 255}));
+        canvas->show_view(View{});
+        EXPECT_EQ(at(canvas->screen(), 0, 0), kBlack);
+        EXPECT_EQ(at(canvas->screen(), 2, 0), kBlack);
+        EXPECT_EQ(at(canvas->screen(), 5, 5), (Px{255, 0, 0, 255}));
+        // Shown a second time, shifted, in the same frame: the same room.
+        View shifted;
+        shifted.port_x = 1;
+        canvas->show_view(shifted);
+        EXPECT_EQ(at(canvas->screen(), 6, 5), (Px{255, 0, 0, 255}));
+        EXPECT_EQ(at(canvas->screen(), 5, 5), kBlack);
+    }
+}
+
 TEST(View, OverScreenLayerIsNeitherTurnedNorShifted) {
     auto c = std::make_unique<Canvas>();
     c->begin_frame();
