@@ -27,22 +27,16 @@ EntityPool& EntityPool::operator=(const EntityPool& other) {
     const std::size_t need = other.bytes_;
     // Keep the largest block if the copy fits in it, so copying over a world
     // again and again allocates nothing for its entities.
-    auto largest = std::max_element(block_sizes_.begin(), block_sizes_.end());
-    if (largest != block_sizes_.end() && *largest >= need) {
-        const std::size_t i = static_cast<std::size_t>(largest - block_sizes_.begin());
-        std::swap(blocks_[0], blocks_[i]);
-        std::swap(block_sizes_[0], block_sizes_[i]);
-        for (std::size_t b = 1; b < blocks_.size(); ++b) ASAN_UNPOISON_MEMORY_REGION(blocks_[b].get(), block_sizes_[b]);
-        blocks_.resize(1);
-        block_sizes_.resize(1);
-        cursor_ = blocks_[0].get();
-        end_ = cursor_ + block_sizes_[0];
-        ASAN_POISON_MEMORY_REGION(cursor_, block_sizes_[0]);
+    auto largest = std::max_element(blocks_.begin(), blocks_.end(),
+                                    [](const Block& a, const Block& b) { return a.size < b.size; });
+    if (largest != blocks_.end() && largest->size >= need) {
+        std::swap(blocks_.front(), *largest);
+        drop_blocks(1);
+        cursor_ = blocks_[0].bytes.get();
+        end_ = cursor_ + blocks_[0].size;
+        ASAN_POISON_MEMORY_REGION(cursor_, blocks_[0].size);
     } else {
-        for (std::size_t b = 0; b < blocks_.size(); ++b) ASAN_UNPOISON_MEMORY_REGION(blocks_[b].get(), block_sizes_[b]);
-        blocks_.clear();
-        block_sizes_.clear();
-        cursor_ = end_ = nullptr;
+        drop_blocks(0);
     }
     clone_from(other);
     return *this;
@@ -53,7 +47,7 @@ EntityPool::EntityPool(EntityPool&& other) noexcept { steal(other); }
 EntityPool& EntityPool::operator=(EntityPool&& other) noexcept {
     if (this != &other) {
         destroy_all();
-        for (std::size_t b = 0; b < blocks_.size(); ++b) ASAN_UNPOISON_MEMORY_REGION(blocks_[b].get(), block_sizes_[b]);
+        drop_blocks(0);
         steal(other);
     }
     return *this;
@@ -61,7 +55,13 @@ EntityPool& EntityPool::operator=(EntityPool&& other) noexcept {
 
 EntityPool::~EntityPool() {
     destroy_all();
-    for (std::size_t b = 0; b < blocks_.size(); ++b) ASAN_UNPOISON_MEMORY_REGION(blocks_[b].get(), block_sizes_[b]);
+    drop_blocks(0);
+}
+
+void EntityPool::drop_blocks(std::size_t keep) {
+    for (std::size_t b = keep; b < blocks_.size(); ++b) ASAN_UNPOISON_MEMORY_REGION(blocks_[b].bytes.get(), blocks_[b].size);
+    blocks_.resize(std::min(keep, blocks_.size()));
+    if (blocks_.empty()) cursor_ = end_ = nullptr;
 }
 
 void EntityPool::steal(EntityPool& other) noexcept {
@@ -69,7 +69,6 @@ void EntityPool::steal(EntityPool& other) noexcept {
     tags_ = std::exchange(other.tags_, {});
     bytes_ = std::exchange(other.bytes_, 0);
     blocks_ = std::exchange(other.blocks_, {});
-    block_sizes_ = std::exchange(other.block_sizes_, {});
     cursor_ = std::exchange(other.cursor_, nullptr);
     end_ = std::exchange(other.end_, nullptr);
     free_ = std::exchange(other.free_, {});
@@ -120,9 +119,8 @@ void EntityPool::destroy_all() {
 
 void EntityPool::open_block(std::size_t bytes) {
     bytes = whole_slots(bytes);
-    blocks_.emplace_back(static_cast<std::byte*>(::operator new(bytes, std::align_val_t{kAlign})));
-    block_sizes_.push_back(bytes);
-    cursor_ = blocks_.back().get();
+    blocks_.push_back({Bytes(static_cast<std::byte*>(::operator new(bytes, std::align_val_t{kAlign}))), bytes});
+    cursor_ = blocks_.back().bytes.get();
     end_ = cursor_ + bytes;
     ASAN_POISON_MEMORY_REGION(cursor_, bytes);
 }

@@ -78,7 +78,11 @@ private:
     struct FreeBlock {
         void operator()(std::byte* p) const { ::operator delete(p, std::align_val_t{kAlign}); }
     };
-    using Block = std::unique_ptr<std::byte[], FreeBlock>;
+    using Bytes = std::unique_ptr<std::byte[], FreeBlock>;
+    struct Block {
+        Bytes bytes;
+        std::size_t size;
+    };
     // A slot waiting for reuse holds the next one of its size.
     struct FreeSlot {
         FreeSlot* next;
@@ -93,6 +97,8 @@ private:
     static void destroy(Entity* e, const SlotKind& slot);
     // Destroys every entity and forgets every slot; the blocks are kept.
     void destroy_all();
+    // Lets go of every block after the first `keep` (and of all, with 0).
+    void drop_blocks(std::size_t keep);
     void steal(EntityPool& other) noexcept;
 
     std::vector<Entity*> entities_;
@@ -106,7 +112,6 @@ private:
     std::size_t bytes_ = 0;  // the slots of all the entities
 
     std::vector<Block> blocks_;
-    std::vector<std::size_t> block_sizes_;
     std::byte* cursor_ = nullptr;  // the unused end of the newest block
     std::byte* end_ = nullptr;
     // Slots of swept entities by size (index: size / kAlign), reused first.
