@@ -418,7 +418,8 @@ private:
 
     bool upload() {
         if (!texture_) return false;
-        if (texture_scale_ == 1) return SDL_UpdateTexture(texture_, nullptr, picture_.data(), Picture::kWidth * 4) == 0;
+        if (texture_scale_ == 1)
+            return SDL_UpdateTexture(texture_, nullptr, picture_.data(), Picture::kWidth * 4) == 0;
         // Each pixel becomes a square of scale x scale: a row is widened
         // once, then copied down.
         void* pixels = nullptr;
@@ -429,7 +430,8 @@ private:
             const std::uint8_t* from = picture_.data() + static_cast<std::size_t>(y) * Picture::kWidth * 4;
             std::uint8_t* row = static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * k * pitch;
             widen(from, row, k);
-            for (int i = 1; i < k; ++i) std::memcpy(row + static_cast<std::ptrdiff_t>(i) * pitch, row, Picture::kWidth * k * 4);
+            for (int i = 1; i < k; ++i)
+                std::memcpy(row + static_cast<std::ptrdiff_t>(i) * pitch, row, Picture::kWidth * k * 4);
         }
         SDL_UnlockTexture(texture_);
         return true;
