@@ -452,12 +452,8 @@ raster::Pen Canvas::pen() const {
 }
 
 namespace {
-// Opaque black over the whole picture, one row at a time.
-void clear_opaque_black(Picture& p) {
-    std::uint8_t* d = p.rgba.data();
-    for (int x = 0; x < W; ++x) d[x * 4] = d[x * 4 + 1] = d[x * 4 + 2] = 0, d[x * 4 + 3] = 255;
-    for (int y = 1; y < H; ++y) std::memcpy(d + static_cast<std::size_t>(y) * W * 4, d, W * 4);
-}
+// Opaque black over the whole picture, as one span.
+void clear_opaque_black(Picture& p) { raster::store_span(p.rgba.data(), W * H, 0, 0, 0, 255, 0xF); }
 }  // namespace
 
 void Canvas::begin_frame() {
@@ -467,11 +463,13 @@ void Canvas::begin_frame() {
     reset_state();
 }
 
-void Canvas::show_view(const View& v) {
-    // Shown again in the same frame: what the room's frame became (opaque,
-    // with the over-screen layer drawn since) is shown again.
-    if (room_in_screen_) std::swap(room_.rgba, screen_.rgba);
+void Canvas::bring_room_back() const {
+    raster::merge_alpha(room_.rgba.data(), screen_.rgba.data(), room_alpha_.data(), W * H);
     room_in_screen_ = false;
+}
+
+void Canvas::show_view(const View& v) {
+    if (room_in_screen_) bring_room_back();  // shown again in the same frame
     auto& out = screen_.rgba;
     on_screen_ = true;
     reset_state();
@@ -502,11 +500,13 @@ void Canvas::show_view(const View& v) {
     if (port_x == 0 && port_y == 0 && t.c == 1 && t.s == 0 && v.cam_x == 0 && v.cam_y == 0 && v.cam_w == W &&
         v.cam_h == H) {
         // The room as it is, pixel for pixel: its frame becomes the screen
-        // and is made opaque where it lies, which costs a third less than a
-        // copy; the old screen's buffer is the next frame's room.
+        // and is made opaque where it lies, its alpha kept aside, which costs
+        // a third less than a copy; the old screen's buffer is the next
+        // frame's room.
         std::swap(room_.rgba, screen_.rgba);
+        room_alpha_.resize(static_cast<std::size_t>(W) * H);
+        raster::split_alpha(out.data(), room_alpha_.data(), W * H);
         room_in_screen_ = true;
-        raster::copy_opaque(out.data(), out.data(), W * H);
         return;
     }
     if (t.s == 0) {

@@ -66,11 +66,12 @@ public:
     void show_view(const View& view);
     // The finished picture (after show_view and the over-screen layer).
     const Picture& screen() const { return screen_; }
-    // The room's frame as drawn. A view that shows the room as it is (the
-    // default camera, no port offset, unturned) shows it in place, without a
-    // copy: from show_view to the next begin_frame this is then the screen,
-    // alpha opaque and the over-screen layer drawn on it.
-    const Picture& room_frame() const { return room_in_screen_ ? screen_ : room_; }
+    // The room's frame as drawn (its alpha channel too), until the next
+    // begin_frame.
+    const Picture& room_frame() const {
+        if (room_in_screen_) bring_room_back();
+        return room_;
+    }
 
     // --- Draw state --------------------------------------------------------
     // Off: the source replaces the destination in the written channels,
@@ -137,12 +138,25 @@ public:
     bool reduce_flashing() const { return reduce_flashing_; }
 
 private:
-    Picture room_, screen_;
+    // A view that shows the room as it is (the default camera, no port
+    // offset, unturned) shows it in place: the room's frame becomes the
+    // screen, made opaque, with its alpha kept aside. It is put back only if
+    // asked for, or before the over-screen layer draws anything, so a frame
+    // with nothing over the screen costs no copy. Hence the mutables:
+    // room_frame() is logically const.
+    mutable Picture room_;
+    Picture screen_;
+    mutable bool room_in_screen_ = false;
+    mutable std::vector<std::uint8_t> room_alpha_;  // the room's alpha while its frame is the screen
+    void bring_room_back() const;
     // Which picture draw calls go to. A flag, not a pointer, so a copied
     // canvas draws into its own pictures.
     bool on_screen_ = false;
-    bool room_in_screen_ = false;  // the room's frame was shown in place (see room_frame)
-    Picture& target() { return on_screen_ ? screen_ : room_; }
+    Picture& target() {
+        if (!on_screen_) return room_;
+        if (room_in_screen_) bring_room_back();
+        return screen_;
+    }
     bool blend_ = true, masked_ = false, alpha_test_ = false;
     bool write_r_ = true, write_g_ = true, write_b_ = true, write_a_ = true;
     std::map<std::uint64_t, Picture> surfaces_;

@@ -277,17 +277,30 @@ VL_AVX2 int fill_groups(std::uint8_t* d, int n, std::uint32_t px, unsigned write
     return i;
 }
 
-// A colour stored into the written channels of the span's whole groups of
-// eight.
+// Where storing a pixel twice gives what storing it once does (stores and
+// copies), a long span starts with one group as it lies and goes on from the
+// first pixel on a 32-byte boundary: groups that straddle two cache lines
+// cost a whole-frame pass a fifth more.
+inline int aligned_start(const std::uint8_t* d, int n) {
+    const int off = static_cast<int>(reinterpret_cast<std::uintptr_t>(d) % 32);
+    return n >= 16 && off % 4 == 0 ? (32 - off) % 32 / 4 : 0;
+}
+
+// A colour stored into the written channels of eight pixels; with every
+// channel written nothing of the destination is kept, or read.
+VL_AVX2 inline void store_group(std::uint8_t* d, __m256i sv, __m256i keep, bool whole) {
+    __m256i* dp = reinterpret_cast<__m256i*>(d);
+    _mm256_storeu_si256(dp, whole ? sv : _mm256_or_si256(_mm256_and_si256(keep, _mm256_loadu_si256(dp)), _mm256_andnot_si256(keep, sv)));
+}
+
+// A colour stored into the written channels of the span's pixels.
 VL_AVX2 inline int store_groups(std::uint8_t* d, int n, std::uint32_t px, unsigned writes) {
     const __m256i sv = _mm256_set1_epi32(static_cast<int>(px));
     const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
-        _mm256_storeu_si256(dp, _mm256_or_si256(_mm256_and_si256(keep, _mm256_loadu_si256(dp)),
-                                                _mm256_andnot_si256(keep, sv)));
-    }
+    const bool whole = writes == 0xF;
+    int i = aligned_start(d, n);
+    if (i > 0) store_group(d, sv, keep, whole);
+    for (; i + 8 <= n; i += 8) store_group(d + i * 4, sv, keep, whole);
     if (i < n) {
         const __m256i lanes = first_lanes(n - i);
         int* const dp = reinterpret_cast<int*>(d + i * 4);
@@ -303,11 +316,46 @@ VL_AVX2 inline int store_groups(std::uint8_t* d, int n, std::uint32_t px, unsign
 template <bool Reversed>
 VL_AVX2 int copy_opaque_groups(std::uint8_t* d, const std::uint8_t* s, int n) {
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    int i = 0;
+    int i = Reversed ? 0 : aligned_start(d, n);
+    if (i > 0)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), opaque));
     for (; i + 8 <= n; i += 8) {
         __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Reversed ? s - (i + 7) * 4 : s + i * 4));
         if constexpr (Reversed) v = _mm256_permutevar8x32_epi32(v, _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4), _mm256_or_si256(v, opaque));
+    }
+    return i;
+}
+
+// split_alpha and merge_alpha over the span's whole groups of eight.
+VL_AVX2 inline int split_alpha_groups(std::uint8_t* d, std::uint8_t* alpha, int n) {
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* const dp = reinterpret_cast<__m256i*>(d + i * 4);
+        const __m256i v = _mm256_loadu_si256(dp);
+        // Alphas as 32-bit lanes, narrowed to bytes within each half.
+        const __m256i a = _mm256_srli_epi32(v, 24);
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(a, a), _mm256_setzero_si256());
+        const std::uint32_t lo = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 0));
+        const std::uint32_t hi = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 4));
+        std::memcpy(alpha + i, &lo, 4);
+        std::memcpy(alpha + i + 4, &hi, 4);
+        _mm256_storeu_si256(dp, _mm256_or_si256(v, opaque));
+    }
+    return i;
+}
+
+VL_AVX2 inline int merge_alpha_groups(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* alpha, int n) {
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t a8;
+        std::memcpy(&a8, alpha + i, 8);
+        const __m256i a = _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(a8))), 24);
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4), _mm256_or_si256(_mm256_and_si256(v, colour), a));
     }
     return i;
 }
@@ -630,6 +678,32 @@ inline void copy_opaque(std::uint8_t* d, const std::uint8_t* s, int n) {
     for (; i < n; ++i) {
         std::memmove(d + i * 4, s + i * 4, 3);
         d[i * 4 + 3] = 255;
+    }
+}
+
+// Makes the n pixels at d opaque in place, their alpha bytes written to
+// `alpha` first.
+inline void split_alpha(std::uint8_t* d, std::uint8_t* alpha, int n) {
+    int i = 0;
+#if defined(VL_RASTER_AVX2)
+    if (n >= 16 && avx2::available()) {
+        for (const int start = avx2::aligned_start(d, n); i < start; ++i) alpha[i] = d[i * 4 + 3], d[i * 4 + 3] = 255;
+        i += avx2::split_alpha_groups(d + i * 4, alpha + i, n - i);
+    }
+#endif
+    for (; i < n; ++i) alpha[i] = d[i * 4 + 3], d[i * 4 + 3] = 255;
+}
+
+// The n pixels at d: the colour of those at s, and the alpha bytes at
+// `alpha` (what split_alpha took out).
+inline void merge_alpha(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* alpha, int n) {
+    int i = 0;
+#if defined(VL_RASTER_AVX2)
+    if (n >= 8 && avx2::available()) i = avx2::merge_alpha_groups(d, s, alpha, n);
+#endif
+    for (; i < n; ++i) {
+        std::memcpy(d + i * 4, s + i * 4, 3);
+        d[i * 4 + 3] = alpha[i];
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "fixtures.h"
 
@@ -152,10 +153,16 @@ TEST(View, RoomShownAsItIsLeavesTheNextFrameFresh) {
     // The plain view shows the room's frame in place; what the frames after
     // it draw must not see the pictures that were swapped.
     auto c = coded_room();
+    auto& room = const_cast<Picture&>(c->room_frame()).rgba;
+    for (std::size_t i = 3; i < room.size(); i += 4 * 7) room[i] = static_cast<std::uint8_t>(i % 251);  // a mask
+    const std::vector<std::uint8_t> drawn = room;
     c->show_view(View{});
+    EXPECT_EQ(at(c->screen(), 3, 7), (Px{3, 7, 0, 255}));
     c->fill_rect(0, 0, 1, 0, colors::yellow);  // over-screen layer
     EXPECT_EQ(at(c->screen(), 0, 0), (Px{255, 255, 0, 255}));
     EXPECT_EQ(at(c->screen(), 2, 0), coded(2, 0));
+    EXPECT_TRUE(c->room_frame().rgba == drawn);  // alpha and all, without the layer over it
+    for (std::size_t i = 3; i < c->screen().rgba.size(); i += 4) ASSERT_EQ(c->screen().rgba[i], 255) << i / 4;
     const Canvas copy = *c;  // a copied canvas carries on alike
     for (Canvas* canvas : {c.get(), const_cast<Canvas*>(&copy)}) {
         canvas->begin_frame();
