@@ -332,17 +332,21 @@ VL_AVX2 int copy_opaque_groups(std::uint8_t* d, const std::uint8_t* s, int n) {
 VL_AVX2 inline int split_alpha_groups(std::uint8_t* d, std::uint8_t* alpha, int n) {
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
+    // 32 pixels at a time: their alphas narrowed to bytes in two packs, which
+    // work within each 128-bit half, then put back in order.
+    for (; i + 32 <= n; i += 32) {
         __m256i* const dp = reinterpret_cast<__m256i*>(d + i * 4);
-        const __m256i v = _mm256_loadu_si256(dp);
-        // Alphas as 32-bit lanes, narrowed to bytes within each half.
-        const __m256i a = _mm256_srli_epi32(v, 24);
-        const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(a, a), _mm256_setzero_si256());
-        const std::uint32_t lo = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 0));
-        const std::uint32_t hi = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 4));
-        std::memcpy(alpha + i, &lo, 4);
-        std::memcpy(alpha + i + 4, &hi, 4);
-        _mm256_storeu_si256(dp, _mm256_or_si256(v, opaque));
+        const __m256i v0 = _mm256_loadu_si256(dp), v1 = _mm256_loadu_si256(dp + 1);
+        const __m256i v2 = _mm256_loadu_si256(dp + 2), v3 = _mm256_loadu_si256(dp + 3);
+        const __m256i a01 = _mm256_packus_epi32(_mm256_srli_epi32(v0, 24), _mm256_srli_epi32(v1, 24));
+        const __m256i a23 = _mm256_packus_epi32(_mm256_srli_epi32(v2, 24), _mm256_srli_epi32(v3, 24));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a01, a23),
+                                                          _mm256_set_epi32(7, 3, 6, 2, 5, 1, 4, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(alpha + i), bytes);
+        _mm256_storeu_si256(dp, _mm256_or_si256(v0, opaque));
+        _mm256_storeu_si256(dp + 1, _mm256_or_si256(v1, opaque));
+        _mm256_storeu_si256(dp + 2, _mm256_or_si256(v2, opaque));
+        _mm256_storeu_si256(dp + 3, _mm256_or_si256(v3, opaque));
     }
     return i;
 }
