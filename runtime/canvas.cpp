@@ -452,8 +452,14 @@ raster::Pen Canvas::pen() const {
 }
 
 namespace {
-// Opaque black over the whole picture, as one span.
-void clear_opaque_black(Picture& p) { raster::store_span(p.rgba.data(), W * H, 0, 0, 0, 255, 0xF); }
+// Opaque black over the whole picture: the first row, then copies of it. The
+// library's copy of rows this long writes without reading the destination
+// first, which vector stores cannot, and wins on a whole frame.
+void clear_opaque_black(Picture& p) {
+    std::uint8_t* d = p.rgba.data();
+    for (int x = 0; x < W; ++x) d[x * 4] = d[x * 4 + 1] = d[x * 4 + 2] = 0, d[x * 4 + 3] = 255;
+    for (int y = 1; y < H; ++y) std::memcpy(d + static_cast<std::size_t>(y) * W * 4, d, W * 4);
+}
 }  // namespace
 
 void Canvas::begin_frame() {
