@@ -221,9 +221,7 @@ VL_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i shade, __m256i keep,
 template <Blend M, bool Shaded>
 VL_AVX2 int blend_groups(std::uint8_t* d, const std::uint8_t* s, int n, const Shade& sh, unsigned writes,
                          bool alpha_test) {
-    const __m256i shade = _mm256_broadcastsi128_si256(_mm_set_epi16(
-        static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g), static_cast<short>(sh.r),
-        static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g), static_cast<short>(sh.r)));
+    const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
     const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const bool skip = skips_clear(M, alpha_test);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -369,9 +367,7 @@ VL_AVX2 inline int merge_alpha_groups(std::uint8_t* d, const std::uint8_t* s, co
 template <Blend M, bool Shaded>
 VL_AVX2 int scattered_groups(std::uint8_t* picture, const std::uint32_t* offsets, const std::uint8_t* src, int n,
                              const Shade& sh, unsigned writes, bool alpha_test) {
-    const __m256i shade = _mm256_broadcastsi128_si256(_mm_set_epi16(
-        static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g), static_cast<short>(sh.r),
-        static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g), static_cast<short>(sh.r)));
+    const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
     const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
