@@ -76,11 +76,14 @@ protected:
                     const int px = static_cast<int>(box.screen_x(x)), py = static_cast<int>(box.screen_y(y));
                     want = &p.rgba[(static_cast<std::size_t>(py) * Picture::kWidth + px) * 4];
                 }
-                if (r != want[0] || g != want[1] || b != want[2])
-                    where = "(" + std::to_string(x) + ", " + std::to_string(y) + ") of " + std::to_string(s->w) +
-                            " x " + std::to_string(s->h) + " is " + std::to_string(r) + " " + std::to_string(g) +
-                            " " + std::to_string(b) + ", not " + std::to_string(want[0]) + " " +
-                            std::to_string(want[1]) + " " + std::to_string(want[2]);
+                if (r != want[0] || g != want[1] || b != want[2]) {
+                    // Built piecewise: g++ 12 at -O3 misreads "a" + b + "c" as overlapping.
+                    std::ostringstream out;
+                    out << '(' << x << ", " << y << ") of " << s->w << " x " << s->h << " is " << int{r} << ' '
+                        << int{g} << ' ' << int{b} << ", not " << int{want[0]} << ' ' << int{want[1]} << ' '
+                        << int{want[2]};
+                    where = out.str();
+                }
             }
         SDL_UnlockSurface(s);
         return where;
