@@ -15,6 +15,7 @@
 #include "runtime/sdl/sdl_window.h"
 #include "runtime/state_hash.h"
 #include "screens/sur.h"
+#include "dummy_window.h"
 #include "support/app.h"
 #include "support/session.h"
 
@@ -36,21 +37,8 @@ Picture pattern(int seed) {
     return p;
 }
 
-class SdlDeviceTest : public testing::Test {
+class SdlDeviceTest : public test::DummyWindowTest {
 protected:
-    void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        Options o;
-        o.scale = 1;
-        std::string error;
-        window = open_sdl_window(o, test::assets(), error);
-        ASSERT_TRUE(window) << error;
-    }
-    void TearDown() override {
-        window.reset();
-        SDL_Quit();
-    }
-
     SdlWindowProbe probe() const { return *probe_sdl_window(*window); }
 
     // The window's pixels, as the player would see them.
@@ -104,8 +92,6 @@ protected:
         EXPECT_TRUE(window->poll(events));
         EXPECT_TRUE(events.empty());
     }
-
-    std::unique_ptr<Display> window;
 };
 
 struct ResetCase {

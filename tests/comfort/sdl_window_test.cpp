@@ -10,28 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "dummy_window.h"
 #include "runtime/sdl/sdl_window.h"
 #include "support/session.h"
 
 namespace vl {
 namespace {
 
-class SdlWindowTest : public testing::Test {
+class SdlWindowTest : public test::DummyWindowTest {
 protected:
-    void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        // The dummy window never has focus; a controller must still be heard.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        Options o;
-        o.scale = 1;
-        std::string error;
-        window = open_sdl_window(o, test::assets(), error);
-        ASSERT_TRUE(window) << error;
-    }
-    void TearDown() override {
-        window.reset();
-        SDL_Quit();
-    }
+    // The dummy window never has focus; a controller must still be heard.
+    void before_open() override { SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"); }
 
     // What the game receives in the next frame, as script words.
     std::vector<std::string> poll() {
@@ -60,8 +49,6 @@ protected:
         ev.window.event = what;
         SDL_PushEvent(&ev);
     }
-
-    std::unique_ptr<Display> window;
 };
 
 using W = std::vector<std::string>;
