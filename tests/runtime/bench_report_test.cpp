@@ -2,12 +2,12 @@
 // run leaves the game it plays unchanged.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "runtime/app.h"
 #include "runtime/bench_report.h"
+#include "support/files.h"
 #include "support/session.h"
 
 namespace vl {
@@ -57,17 +57,14 @@ std::string bench_run(bool bench, const std::string& trace, std::string& out_tex
     } display;
     EXPECT_EQ(app.run(display, nullptr, nullptr, err), 0) << err.str();
     out_text = out.str();
-    std::ifstream in(trace, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return test::slurp(trace);
 }
 
 TEST(BenchReport, ATimedRunPlaysTheSameGameAndReportsItsFramesAndPeak) {
-    const std::string dir = ::testing::TempDir();
+    const test::TempDir dir;
     std::string plain_out, bench_out;
-    const std::string plain = bench_run(false, dir + "vorlumen-bench-plain.jsonl", plain_out);
-    const std::string timed = bench_run(true, dir + "vorlumen-bench-timed.jsonl", bench_out);
+    const std::string plain = bench_run(false, dir.file("plain.jsonl"), plain_out);
+    const std::string timed = bench_run(true, dir.file("timed.jsonl"), bench_out);
     EXPECT_TRUE(plain == timed) << "timing changed the trace";
 
     // The peak of living entities, counted from the trace's per-kind counts.
