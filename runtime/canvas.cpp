@@ -151,7 +151,7 @@ private:
 
 // Draws placed texels, each shaded (tint and alpha) before it is written.
 void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const Texels& t, const Placement& pl,
-                 const raster::Shade& shade) {
+                 const raster::Shade& shade, DeferredAlpha* deferred) {
     // Target rows and columns the region can reach.
     double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
     for (int corner = 0; corner < 4; ++corner) {
@@ -164,6 +164,7 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
     const int cx0 = to_int(std::floor(minx) - 1, 0, W), cx1 = to_int(std::floor(maxx) + 1, -1, W - 1);
     const int cy0 = to_int(std::floor(miny) - 1, 0, H), cy1 = to_int(std::floor(maxy) + 1, -1, H - 1);
     if (cx0 > cx1 || cy0 > cy1) return;
+    if (deferred) deferred->write(dst, cy0, cy1);
 
     // Everything the pixel loops read goes into locals first: a store through
     // the picture's bytes could alias anything reached through a reference.
@@ -462,8 +463,24 @@ void clear_opaque_black(Picture& p) {
 }
 }  // namespace
 
+void DeferredAlpha::write(Picture& p, int y0, int y1) {
+    for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) {
+        if (!rows.test(static_cast<std::size_t>(y))) continue;
+        raster::store_span(pixel(p, 0, y), W, 0, 0, 0, value, 8);
+        rows.reset(static_cast<std::size_t>(y));
+    }
+}
+
+DeferredAlpha* Canvas::deferred_for(const Pen& p) {
+    if (on_screen_ || deferred_alpha_.rows.none()) return nullptr;
+    // Only these read or write the destination's alpha: a normal blend
+    // that leaves alpha alone takes its factors from the source.
+    return (p.writes & 8) || p.blend == Blend::Masked ? &deferred_alpha_ : nullptr;
+}
+
 void Canvas::begin_frame() {
     clear_opaque_black(room_);
+    deferred_alpha_.rows.reset();
     on_screen_ = false;
     room_in_screen_ = false;
     reset_state();
@@ -512,6 +529,12 @@ void Canvas::show_view(const View& v) {
         std::swap(room_.rgba, screen_.rgba);
         room_alpha_.resize(static_cast<std::size_t>(W) * H);
         raster::split_alpha(out.data(), room_alpha_.data(), W * H);
+        // Rows whose alpha was never written keep the deferred value aside.
+        for (int y = 0; y < H && deferred_alpha_.rows.any(); ++y)
+            if (deferred_alpha_.rows.test(static_cast<std::size_t>(y))) {
+                std::memset(&room_alpha_[static_cast<std::size_t>(y) * W], deferred_alpha_.value, W);
+                deferred_alpha_.rows.reset(static_cast<std::size_t>(y));
+            }
         room_in_screen_ = true;
         return;
     }
@@ -606,7 +629,7 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);
-    draw_texels(target(), columns_, p, t, pl, raster::Shade{tr, tg, tb, a8});
+    draw_texels(target(), columns_, p, t, pl, raster::Shade{tr, tg, tb, a8}, deferred_for(p));
 }
 
 // --- Text ------------------------------------------------------------------------
@@ -621,6 +644,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
     // arithmetic in range.
     const int ox = to_int(first_pixel(x), -1000000, 1000000), oy = to_int(first_pixel(y), -1000000, 1000000);
     Picture& dst = target();
+    DeferredAlpha* const deferred = deferred_for(p);
     const std::uint8_t colour[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                     static_cast<std::uint8_t>(b), 0};
     const raster::Shade shade{255, 255, 255, a8};
@@ -648,6 +672,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
             // for alpha; the draw's alpha is the shade of that alpha.
             const int n = static_cast<int>(i1 - i0);
             if (n <= 0) continue;
+            if (deferred && j1 > j0) deferred->write(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
             for (long long j = j0; j < j1; ++j) {
                 const std::uint8_t* cov = gl.coverage.data() + j * gl.width + i0;
                 for (int i = 0; i < n; ++i) {
@@ -698,9 +723,19 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
     const RoundRect rr(x1, y1, x2, y2, rx, ry);
     if (!rr.valid) return;
     const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
+    const bool square = !(rr.rx > 0 && rr.ry > 0);
+    if (p.blend == Blend::Replace && p.writes == 8 && !p.alpha_test && !on_screen_ && square && rr.y0 <= 0 &&
+        rr.y1 >= H - 1 && rr.a0 <= 0 && rr.b0 >= W - 1) {
+        // One alpha over the whole room (the box's mask begins so): noted,
+        // and written into a row only when a draw there needs it.
+        deferred_alpha_.value = static_cast<std::uint8_t>(a8);
+        deferred_alpha_.rows.set();
+        return;
+    }
+    if (DeferredAlpha* d = deferred_for(p)) d->write(target(), rr.y0, rr.y1);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
-        if (!(rr.rx > 0 && rr.ry > 0)) {
+        if (square) {
             // Square corners: every row has the same span.
             if (rr.b0 >= rr.a0) fill_block<M>(target(), rr.y0, rr.y1, to_int(rr.a0, -1, W), to_int(rr.b0, -1, W), s, p);
             return;
@@ -722,6 +757,7 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
     const RoundRect rr(x1, y1, x2, y2, rx, ry);
     if (!rr.valid) return;
     const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
+    if (DeferredAlpha* d = deferred_for(p)) d->write(target(), rr.y0, rr.y1);
     // The outline is the edge of the filled shape: its pixels that have a
     // side-by-side neighbour outside it. A row's pixels outside the spans of
     // both rows next to it, plus its two ends.
@@ -793,6 +829,7 @@ void Canvas::draw_line_shaded(double x1, double y1, double x2, double y2, double
     const int r2 = raster::clamp8(c2.r), g2 = raster::clamp8(c2.g), b2 = raster::clamp8(c2.b);
     auto mix = [](int a, int b, double t) { return static_cast<int>(std::lround(a + (b - a) * t)); };
     const Slope along_slope(ux), across_slope(uy);
+    if (DeferredAlpha* d = deferred_for(p)) d->write(target(), cy0, cy1);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         for (int py = cy0; py <= cy1; ++py) {
@@ -826,7 +863,9 @@ void Canvas::surface_release(std::uint64_t owner) { surfaces_.erase(owner); }
 
 void Canvas::surface_copy_frame(std::uint64_t owner) {
     auto it = surfaces_.find(owner);
-    if (it != surfaces_.end()) it->second.rgba = target().rgba;
+    if (it == surfaces_.end()) return;
+    if (!on_screen_ && deferred_alpha_.rows.any()) deferred_alpha_.write_all(room_);
+    it->second.rgba = target().rgba;
 }
 
 void Canvas::surface_draw_row(std::uint64_t owner, int row, double x, double y) {
@@ -837,7 +876,7 @@ void Canvas::surface_draw_row(std::uint64_t owner, int row, double x, double y) 
     if (!pl.set(x, y, 0, row, 1, 1, 0)) return;
     // The picture itself as the texels, its one row as the region.
     const Texels t{it->second.rgba.data(), W, H, 0, row, W, row + 1};
-    draw_texels(target(), columns_, p, t, pl, raster::Shade{});
+    draw_texels(target(), columns_, p, t, pl, raster::Shade{}, deferred_for(p));
 }
 
 void Canvas::lose_surfaces() { surfaces_.clear(); }

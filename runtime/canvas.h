@@ -20,6 +20,7 @@
 //   is first turned into a weight of 0..255.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -46,6 +47,19 @@ struct Picture {
     std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(kWidth * kHeight * 4, 0);
 };
 
+// An alpha value stored over the whole picture but not yet written: the
+// rows still marked hold `value` in their alpha channel, whatever their
+// bytes say. The box's mask starts as such a store every frame, and most
+// rows are never drawn into with alpha before the frame is shown, so they are
+// never written at all.
+struct DeferredAlpha {
+    std::bitset<Picture::kHeight> rows;
+    std::uint8_t value = 0;
+    // Writes the rows [y0, y1] still marked and unmarks them.
+    void write(Picture& p, int y0, int y1);
+    void write_all(Picture& p) { write(p, 0, Picture::kHeight - 1); }
+};
+
 class Canvas {
 public:
     static constexpr int kWidth = Picture::kWidth, kHeight = Picture::kHeight;
@@ -70,6 +84,7 @@ public:
     // begin_frame.
     const Picture& room_frame() const {
         if (room_in_screen_) bring_room_back();
+        if (deferred_alpha_.rows.any()) deferred_alpha_.write_all(room_);
         return room_;
     }
 
@@ -149,6 +164,11 @@ private:
     mutable bool room_in_screen_ = false;
     mutable std::vector<std::uint8_t> room_alpha_;  // the room's alpha while its frame is the screen
     void bring_room_back() const;
+    // Rows of the room whose alpha is a whole-frame store not yet written.
+    mutable DeferredAlpha deferred_alpha_;
+    // What a draw with this pen into the target must write first, or null:
+    // the deferred rows, when the pen reads or writes the room's alpha.
+    DeferredAlpha* deferred_for(const raster::Pen& p);
     // Which picture draw calls go to. A flag, not a pointer, so a copied
     // canvas draws into its own pictures.
     bool on_screen_ = false;

@@ -1,7 +1,10 @@
 // Blends, the box's alpha mask, write masks, the alpha test, tint and alpha.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "fixtures.h"
 
@@ -211,6 +214,94 @@ TEST(Canvas, CopyDrawsIntoItsOwnPictures) {
     EXPECT_EQ(at(c.screen(), 1, 0), (Px{255, 255, 0, 255}));
     EXPECT_EQ(at(b->screen(), 1, 0), (Px{0, 0, 0, 255}));
 }
+
+// A whole-frame alpha store (the box's mask begins so) followed by draws that
+// read or write alpha in some rows: the pictures must come out as if the store
+// had been written at once. The reference writes it as two half-frame fills.
+struct AfterMask {
+    const char* name;
+    void (*draw)(Canvas&);
+};
+void PrintTo(const AfterMask& m, std::ostream* os) { *os << m.name; }
+
+const Image& red_bar() {
+    static const Image im = art_image({"rrrrrrrrrr\nhhhhhhhhhh\nr.r.r.r.r.\n"});
+    return im;
+}
+
+const AfterMask kAfterMask[] = {
+    {"nothing", [](Canvas&) {}},
+    {"a masked image",
+     [](Canvas& c) {
+         c.set_masked_blend(true);
+         c.draw_image(red_bar(), 0, 100, 200);
+         c.set_masked_blend(false);
+     }},
+    {"an interior, then a masked image over its edge",
+     [](Canvas& c) {
+         c.fill_round_rect(90, 190, 104, 204, 3, 3, colors::black, 1);
+         c.set_masked_blend(true);
+         c.draw_image(red_bar(), 0, 100, 200, 2, 3, 30);
+         c.set_masked_blend(false);
+     }},
+    {"blended draws that write alpha",
+     [](Canvas& c) {
+         c.set_blend(true);
+         c.set_color_write(true, true, true, true);
+         c.fill_rect(10, 470, 20, 479, colors::blue, 0.5);
+         c.outline_round_rect(300, 5, 340, 40, 6, 6, colors::white, 0.7);
+         c.draw_text(block_font(), 600, 100, "ab\nc", colors::yellow, 0.6);
+         c.draw_line_shaded(0, 300, 639, 310, 3, colors::red, colors::blue, 0.4);
+     }},
+    {"the frame copied into a picture and drawn back",
+     [](Canvas& c) {
+         c.surface_create(7);
+         c.surface_copy_frame(7);
+         c.set_blend(true);
+         c.set_color_write(true, true, true, true);
+         c.surface_draw_row(7, 5, 3, 250);
+     }},
+};
+
+class WholeFrameAlpha : public ::testing::TestWithParam<AfterMask> {};
+
+TEST_P(WholeFrameAlpha, ReadsAsIfWrittenAtOnce) {
+    for (const int alpha : {0, 77}) {
+        for (const View& view : {View{}, View{.port_x = 3, .port_y = -2}}) {
+            auto pictures = [&](bool whole) {
+                Canvas c;
+                c.begin_frame();
+                c.draw_image(solid_image(40, 30, 'g'), 0, 95, 185);
+                c.set_blend(false);
+                c.set_color_write(false, false, false, true);
+                if (whole) {
+                    c.fill_rect(0, 0, 99999, 99999, colors::black, alpha / 255.0);
+                } else {
+                    c.fill_rect(0, 0, 639, 239, colors::black, alpha / 255.0);
+                    c.fill_rect(0, 240, 639, 479, colors::black, alpha / 255.0);
+                }
+                c.set_blend(true);
+                c.set_color_write(true, true, true, false);
+                GetParam().draw(c);
+                c.show_view(view);
+                const auto screen = c.screen().rgba;
+                return std::pair{screen, c.room_frame().rgba};
+            };
+            const auto [want_screen, want_room] = pictures(false);
+            const auto [screen, room] = pictures(true);
+            EXPECT_TRUE(screen == want_screen) << "screen, alpha " << alpha << ", port " << view.port_x;
+            EXPECT_TRUE(room == want_room) << "room, alpha " << alpha << ", port " << view.port_x;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, WholeFrameAlpha, ::testing::ValuesIn(kAfterMask),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* ch = info.param.name; *ch; ++ch)
+                                 name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace vl::test
