@@ -21,31 +21,9 @@ case $seconds in '' | *[!0-9]*) echo "$0: SECONDS must be a whole number, not '$
 for tool in Xvfb xdpyinfo; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$0: no $tool (apt-get install xvfb x11-utils)" >&2; exit 2; }
 done
-work=$(mktemp -d)
-pids=""
-cleanup() {
-    for p in $pids; do kill "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-n=93
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-export DISPLAY=":$n"
-Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-pids="$xvfb"
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-    i=$((i + 1))
-    [ $i -gt 50 ] && { echo "$0: Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-if command -v openbox >/dev/null 2>&1; then
-    openbox >"$work/openbox.log" 2>&1 &
-    pids="$pids $!"
-    sleep 0.5
-fi
+. "$(dirname "$0")/virtual_display.sh"
+start_virtual_display 93 || exit 1
+command -v openbox >/dev/null 2>&1 && start_window_manager 0.5
 
 : "${SDL_AUDIODRIVER:=dummy}"
 export SDL_AUDIODRIVER

@@ -4,20 +4,14 @@
 # Alt+Enter toggle fullscreen (and Alt+Enter's Enter never reaches the game,
 # while a plain Enter does), losing focus and minimising stop the frames, and
 # holding Esc for a second ends the program while a tap does not.
-# Usage: window_check.sh VORLUMEN. Needs Xvfb, openbox, xdotool, xmessage,
+# Usage: window_check.sh VORLUMEN. Needs Xvfb, xdpyinfo, openbox, xdotool, xmessage,
 # ImageMagick's import and python3; exits 77 (skipped) without them.
 set -u
 exe=$1
-for tool in Xvfb openbox xdotool xmessage import python3; do
+for tool in Xvfb xdpyinfo openbox xdotool xmessage import python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: no $tool"; exit 77; }
 done
-work=$(mktemp -d)
-pids=""
-cleanup() {
-    for p in $pids; do kill "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../../tools/virtual_display.sh"
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -25,21 +19,8 @@ fail() {
 }
 ok() { echo "ok: $*"; }
 
-# A free display number.
-n=77
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-export DISPLAY=":$n"
-Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids="$!"
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-    i=$((i + 1))
-    [ $i -gt 50 ] && { echo "Xvfb did not start"; exit 1; }
-    sleep 0.1
-done
-openbox >"$work/openbox.log" 2>&1 &
-pids="$pids $!"
-sleep 1
+start_virtual_display 77 || exit 1
+start_window_manager 1
 
 export SDL_AUDIODRIVER=dummy
 "$exe" --seed 1 --trace "$work/t.jsonl" >"$work/out" 2>"$work/err" &
