@@ -12,8 +12,9 @@
 #include <string>
 
 #include "runtime/png.h"
-#include "runtime/text.h"
 #include "runtime/state_hash.h"
+#include "runtime/stop_signal.h"
+#include "runtime/text.h"
 
 namespace vl {
 
@@ -39,6 +40,48 @@ App::App(const Options& options, const Assets& assets, std::uint64_t seed)
     game_->start();
 }
 
+namespace {
+
+// One file in two roles would be overwritten while it is read, or written
+// by two streams at once: files are told apart by what they are, not by how
+// they are spelt. Terminals and devices like /dev/null may take any number.
+std::string same_file_twice(const Options& o) {
+    struct Role {
+        const char* option;  // for the message
+        const char* as;      // what the earlier role is, after "is also"
+        const std::string& path;
+    };
+    std::vector<Role> roles;
+    if (!o.input_path.empty()) roles.push_back({"--input", "the --input script", o.input_path});
+    if (!o.trace_path.empty()) roles.push_back({"--trace", "the --trace file", o.trace_path});
+    if (!o.record_path.empty()) roles.push_back({"--record", "the --record file", o.record_path});
+    for (const auto& s : o.screenshots) roles.push_back({"--screenshot", "another --screenshot", s.path});
+    std::vector<FileIdentity> ids;
+    for (const Role& r : roles) ids.push_back(file_identity(r.path));
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        if (ids[i].character_device) continue;
+        for (std::size_t j = 0; j < i; ++j)
+            if (ids[i] == ids[j])
+                return std::string(roles[i].option) + ": '" + roles[i].path + "' is also " +
+                       roles[j].as + " '" + roles[j].path + "'";
+    }
+    return {};
+}
+
+// Opens a stream and writes its first lines out at once, so a file that
+// cannot take them stops the run before its first frame.
+std::string open_stream(std::optional<OutputStream>& stream, const std::string& path, std::string_view what,
+                        const std::string& head) {
+    auto opened = OutputStream::open(path, what);
+    if (auto* e = std::get_if<std::string>(&opened)) return *e;
+    stream.emplace(std::move(std::get<OutputStream>(opened)));
+    stream->put(head);
+    if (!stream->flush()) return stream->error();
+    return {};
+}
+
+}  // namespace
+
 std::variant<std::unique_ptr<App>, std::string> App::prepare(const Options& options, const Assets& assets,
                                                              std::ostream& out) {
     std::optional<InputScript> script;
@@ -47,28 +90,29 @@ std::variant<std::unique_ptr<App>, std::string> App::prepare(const Options& opti
         if (auto* e = std::get_if<ScriptError>(&loaded)) return e->message;
         script = std::move(std::get<InputScript>(loaded));
     }
+    if (auto e = same_file_twice(options); !e.empty()) return e;
+    // A screenshot that cannot be written is known now, not after the frames before it.
+    for (const auto& s : options.screenshots)
+        if (auto e = check_replaceable(s.path); !e.empty()) return e;
     const std::uint64_t seed = options.seed ? *options.seed : seed_from_clock();
     std::unique_ptr<App> app(new App(options, assets, seed));
     app->script_ = std::move(script);
     app->out_ = &out;
     if (options.bench) app->bench_.emplace(options.fps);
     if (!options.trace_path.empty()) {
-        app->trace_.open(options.trace_path, std::ios::binary | std::ios::trunc);
-        if (!app->trace_) return options.trace_path + ": cannot write the trace";
-        app->trace_ << trace_header(seed, options.fps) << '\n';
+        auto e = open_stream(app->trace_, options.trace_path, "the trace", trace_header(seed, options.fps) + '\n');
+        if (!e.empty()) return e;
     }
     if (!options.record_path.empty()) {
-        app->record_.open(options.record_path, std::ios::binary | std::ios::trunc);
-        if (!app->record_) return options.record_path + ": cannot write the recording";
         // What else must match for the input to play the same game again.
         std::string replay = "vorlumen --seed " + std::to_string(seed);
         if (options.fps != 60) replay += " --fps " + std::to_string(options.fps);
         if (options.platform == Platform::Android) replay += " --platform android";
         if (options.debug) replay += " --debug";
-        app->record_ << "# " << version_text() << ": the input of a session, by frame\n"
-                     << "# replay: " << replay << " --input " << options.record_path << '\n';
-        app->record_.flush();
-        if (!app->record_) return options.record_path + ": cannot write the recording";
+        const std::string head = "# " + version_text() + ": the input of a session, by frame\n" +
+                                 "# replay: " + replay + " --input " + shell_word(options.record_path) + '\n';
+        auto e = open_stream(app->record_, options.record_path, "the recording", head);
+        if (!e.empty()) return e;
     }
     out << "seed: " << seed << '\n';
     out.flush();
@@ -89,22 +133,18 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
             break;
         }
         if (game_->ended() || (options_.frames && game_->frame() >= *options_.frames)) break;
+        if ((stop_signal_ = take_stop_signal())) break;
     }
-    if (trace_.is_open()) {
-        trace_.flush();
-        if (!trace_) {
-            err << printable(options_.trace_path) << ": cannot write the trace\n";
-            return 2;
-        }
-    }
-    if (record_.is_open()) {
-        record_.flush();
-        if (!record_) {
-            err << printable(options_.record_path) << ": cannot write the recording\n";
-            return 2;
+    // The files are closed whole whatever ended the run; a failed write was
+    // reported when it happened.
+    for (auto* stream : {&trace_, &record_}) {
+        if (*stream && !(*stream)->close() && !failed_) {
+            err << printable((*stream)->error()) << '\n';
+            failed_ = true;
         }
     }
     if (failed_) return 2;
+    if (stop_signal_) return 128 + stop_signal_;
     if (bench_) {
         std::optional<std::uint64_t> end;
         if (!closed) end = state_hash(*game_);
@@ -122,6 +162,14 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
         }
     }
     return 0;
+}
+
+void App::written(OutputStream& stream, std::ostream& err) {
+    // The run stops after this frame: playing on would lose every later line.
+    if (!stream.flush() && !failed_) {
+        err << printable(stream.error()) << '\n';
+        failed_ = true;
+    }
 }
 
 bool App::paused(const Display& display) const {
@@ -157,9 +205,9 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
         apply(g.input, e);
         // A recording replays exactly: the same events, in the same order, on
         // the same frames, whether they came from a script or the window.
-        if (record_.is_open()) record_ << script_line(e) << '\n';
+        if (record_) record_->put(script_line(e) + '\n');
     }
-    if (record_.is_open() && !events_.empty()) record_.flush();
+    if (record_ && !events_.empty()) written(*record_, err);
     if (bench_) bench_events_.insert(bench_events_.end(), events_.begin(), events_.end());
 
     g.simulate();
@@ -193,7 +241,11 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
 
     std::vector<SoundEvent> sounds = g.take_sounds();
     std::vector<std::string> messages = g.take_messages();
-    if (trace_.is_open()) trace_ << trace_frame(g, trace_kinds_, sounds, messages) << '\n';
+    if (trace_) {
+        trace_->put(trace_frame(g, trace_kinds_, sounds, messages));
+        trace_->put("\n");
+        written(*trace_, err);  // a line a frame, so a run stopped at any point leaves whole lines
+    }
     if (audio) audio->apply(sounds);
     for (auto id : g.take_released_surfaces()) canvas_->surface_release(id);
     for (const auto& m : messages) display.show_message(g.caption(), m);

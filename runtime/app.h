@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -18,6 +17,7 @@
 #include "runtime/canvas.h"
 #include "runtime/input_script.h"
 #include "runtime/options.h"
+#include "runtime/output_file.h"
 #include "runtime/platform.h"
 #include "runtime/trace.h"
 
@@ -34,8 +34,10 @@ public:
     static std::variant<std::unique_ptr<App>, std::string> prepare(const Options& options, const Assets& assets,
                                                                    std::ostream& out);
 
-    // Runs frames until the game ends, the window closes or --frames is
-    // reached. `audio` may be null (silent); `clock` null runs unpaced.
+    // Runs frames until the game ends, the window closes, --frames is
+    // reached, a write to the trace or the recording fails (exit code 2) or
+    // a stop signal is noted (runtime/stop_signal.h: the exit code is 128 +
+    // the signal, 130 for SIGINT, 143 for SIGTERM). `audio` may be null (silent); `clock` null runs unpaced.
     // While the window is minimised, or (unless --no-focus-pause) has lost
     // focus, no frame runs and the sound is held.
     // Returns the exit code; a failure is one line on `err`.
@@ -53,15 +55,18 @@ private:
     // Waits out a pause; false when the window was closed during it.
     bool hold(Display& display, AudioDevice* audio, std::optional<FramePacer>& pacer);
     bool paused(const Display& display) const;
+    // Writes out what the frame put in a trace or a recording; a failure is
+    // reported on `err` and ends the run after the frame.
+    void written(OutputStream& stream, std::ostream& err);
 
     Options options_;
     std::uint64_t seed_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<Canvas> canvas_;
     std::optional<InputScript> script_;
-    std::ofstream trace_;
+    std::optional<OutputStream> trace_;
     TraceKinds trace_kinds_;
-    std::ofstream record_;
+    std::optional<OutputStream> record_;
     std::vector<ScriptEvent> events_;  // this frame's input, as it is applied
     // --bench: the timings, the state at launch and every input event, to
     // run the same frames again undrawn at the end.
@@ -70,6 +75,7 @@ private:
     std::optional<Game> bench_start_;
     std::vector<ScriptEvent> bench_events_;
     bool failed_ = false;
+    int stop_signal_ = 0;
 };
 
 // A seed from the wall clock, for runs that give none.

@@ -11,6 +11,7 @@
 #include "runtime/audio.h"
 #include "runtime/options.h"
 #include "runtime/sdl/sdl_window.h"
+#include "runtime/stop_signal.h"
 #include "runtime/text.h"
 
 namespace {
@@ -31,6 +32,8 @@ int play(const vl::Options& options, const vl::Assets& assets) {
     vl::App& app = *std::get<std::unique_ptr<vl::App>>(prepared);
 
     if (options.headless) {
+        // Ctrl-C or kill ends the run after its frame, its files whole.
+        vl::catch_stop_signals();
         vl::HeadlessDisplay display(std::cout);
         return app.run(display, nullptr, nullptr, std::cerr);
     }

@@ -3,8 +3,6 @@
 
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -86,35 +84,14 @@ std::vector<std::uint8_t> encode_png(const PngImage& im) {
     return out;
 }
 
-bool write_png(const std::string& path, const PngImage& image, std::string& error) {
+bool write_png(const std::string& path, const PngImage& image, std::string& error, WriteBytes write) {
     auto bytes = encode_png(image);
     if (bytes.empty()) {
         error = path + ": cannot encode a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                 " picture";
         return false;
     }
-    // Written whole to a temporary name and renamed, so a reader never sees
-    // half a file.
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        error = path + ": cannot write: " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int write_errno = errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        error = path + ": cannot write: " + std::strerror(write_errno ? write_errno : EIO);
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = path + ": cannot write: " + std::strerror(errno);
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    return replace_file(path, bytes, error, write);
 }
 
 std::optional<PngImage> decode_png(std::span<const std::uint8_t> bytes) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/output_file.h"
+
 namespace vl {
 
 struct PngImage {
@@ -20,9 +22,10 @@ struct PngImage {
 
 std::vector<std::uint8_t> encode_png(const PngImage& image);
 
-// Writes the file; on failure returns false and sets `error` to one line
-// naming the file and the cause.
-bool write_png(const std::string& path, const PngImage& image, std::string& error);
+// Writes the file whole, replacing it only where replace_file may
+// (runtime/output_file.h); on failure returns false and sets `error` to one
+// line naming the file and the cause.
+bool write_png(const std::string& path, const PngImage& image, std::string& error, WriteBytes write = nullptr);
 
 // Decodes 8-bit RGB or RGBA, non-interlaced (what encode_png writes, and what
 // most tools write for such pictures). Anything else, or a damaged file, gives

@@ -80,21 +80,70 @@ std::string to_utf8(std::u32string_view s) {
     return out;
 }
 
+namespace {
+
+// Characters that take no room on a terminal or change how the rest of the
+// line reads.
+bool invisible(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0xAD || c == 0x61C || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+           (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+}  // namespace
+
 std::string printable(std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(s.size());
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c != 0x7f) {
-            out.push_back(ch);
+    for (std::size_t pos = 0; pos < s.size();) {
+        const auto c = static_cast<unsigned char>(s[pos]);
+        if (c >= 0x20 && c < 0x7f) {
+            out.push_back(s[pos++]);
             continue;
         }
-        out += "\\x";
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
+        std::size_t next = pos;
+        const char32_t cp = c >= 0x80 ? next_char(s, next) : U'\uFFFD';
+        // A character decoded from its bytes is one that is really there (a
+        // literal U+FFFD too); a malformed byte decodes to U+FFFD from one byte.
+        // Overlong forms and code points no character has are malformed too.
+        const bool decoded = c >= 0x80 && !(cp == U'\uFFFD' && next == pos + 1) && cp >= 0x80 &&
+                             !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF &&
+                             next - pos == (cp < 0x800 ? 2u : cp < 0x10000 ? 3u : 4u);
+        if (decoded && !invisible(cp)) {
+            out.append(s.substr(pos, next - pos));
+            pos = next;
+        } else if (decoded) {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(cp >> shift) & 15]);
+            pos = next;
+        } else {
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+            ++pos;
+        }
     }
     return out;
+}
+
+std::string quoted_word(std::string_view word) {
+    constexpr std::size_t kLongest = 40;
+    const std::string_view kept = text_prefix(word, kLongest);
+    if (kept.size() == word.size()) return std::string(word);
+    return std::string(kept) + "\u2026";
+}
+
+std::string shell_word(std::string_view s) {
+    const bool plain = !s.empty() && s.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                         "0123456789_./+-=:,@%") == std::string_view::npos;
+    if (plain) return std::string(s);
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += "'\\''";
+        else out.push_back(c);
+    }
+    return out + "'";
 }
 
 }  // namespace vl

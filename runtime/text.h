@@ -23,8 +23,20 @@ std::u32string to_u32(std::string_view s);
 std::string to_utf8(std::u32string_view s);
 
 // s with every control character (line breaks, carriage returns, escapes,
-// DEL) written as \xNN, so that input echoed in a message keeps the message
-// on one line and cannot drive the terminal.
+// DEL) and every byte that is not part of a UTF-8 character written as \xNN,
+// and every character that shows nothing or reorders what follows (C1
+// controls, zero-width spaces and joiners, direction marks and overrides,
+// line and paragraph separators, the byte-order mark) as \uNNNN: input
+// echoed in a message keeps the message on one line, shows every character
+// it holds, and cannot drive the terminal.
 std::string printable(std::string_view s);
+
+// A word from the input for a message, cut after 40 characters with "…",
+// so that an error quoting it stays one short line.
+std::string quoted_word(std::string_view word);
+
+// s as one word of a POSIX shell command: as it is when it holds only
+// characters no shell treats specially, otherwise in single quotes.
+std::string shell_word(std::string_view s);
 
 }  // namespace vl

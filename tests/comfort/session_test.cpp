@@ -185,7 +185,7 @@ TEST(Recording, EveryRunPrintsItsSeedAndAFileThatCannotBeWrittenIsAnError) {
     }
     Options o = options({"--headless", "--seed", "1"});
     o.record_path = dir.file("no/such/dir/rec.txt");
-    EXPECT_EQ(test::refusal(o), o.record_path + ": cannot write the recording");
+    EXPECT_EQ(test::refusal(o), o.record_path + ": cannot write the recording: No such file or directory");
 }
 
 }  // namespace

@@ -3,12 +3,19 @@
 // boxes, and the display's input reaching the frame's handlers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
 #include "runtime/app.h"
-#include "support/app.h"
+#include "runtime/output_file.h"
 #include "runtime/png.h"
+#include "runtime/stop_signal.h"
+#include "support/app.h"
 #include "support/files.h"
 #include "support/session.h"
 
@@ -142,11 +149,10 @@ TEST(App, FailuresAreOneLineAndExitCodeTwo) {
     TempDir dir;
     std::string err;
     {
+        // Known before the first frame, not after the frames before it.
         Options o = options({"--headless", "--frames", "3", "--seed", "1"});
         o.screenshots = {{2, dir.file("missing/dir/shot.png")}};
-        EXPECT_EQ(run_headless(o, nullptr, &err), 2);
-        EXPECT_EQ(err.rfind(dir.file("missing/dir/shot.png") + ": cannot write: ", 0), 0u) << err;
-        EXPECT_EQ(lines(err).size(), 1u);
+        EXPECT_EQ(refusal(o), dir.file("missing/dir/shot.png") + ": cannot write: No such file or directory");
     }
     {
         // The game ends before the frame of the screenshot.
@@ -177,7 +183,7 @@ TEST(App, FailuresAreOneLineAndExitCodeTwo) {
         Options o = options({"--headless"});
         o.trace_path = dir.file("no/such/dir/t.jsonl");
         o.seed = 1;
-        EXPECT_EQ(refusal(o), dir.file("no/such/dir/t.jsonl") + ": cannot write the trace");
+        EXPECT_EQ(refusal(o), dir.file("no/such/dir/t.jsonl") + ": cannot write the trace: No such file or directory");
     }
 }
 
@@ -236,6 +242,143 @@ TEST(App, DisplayAndScriptInputReachTheHandlersOfTheirFrameAndClosingStops) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->pressed_x, std::vector<std::uint64_t>{2});
     EXPECT_EQ(w->pressed_g, std::vector<std::uint64_t>{2});
+}
+
+// --- The files a run writes -------------------------------------------------
+
+// A folder holding an input script, a FIFO, a link to the script, a
+// read-only file and an unrelated file named as a careless temporary would
+// be, and what each held at the start.
+struct OutputFixture {
+    TempDir dir;
+    std::string in = dir.file("in.txt"), fifo = dir.file("pipe"), link = dir.file("link.txt"),
+                locked = dir.file("locked.png"), kept_tmp = dir.file("shot.png.tmp");
+    OutputFixture() {
+        spit(in, "20 Z tap\n");
+        spit(locked, "locked");
+        spit(kept_tmp, "someone else's");
+        EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        fs::create_symlink(in, link);
+        fs::permissions(locked, fs::perms::owner_read);
+    }
+    // Nothing the run should not have touched was touched.
+    void untouched() const {
+        EXPECT_EQ(slurp(in), "20 Z tap\n");
+        EXPECT_EQ(slurp(kept_tmp), "someone else's");
+        EXPECT_TRUE(fs::is_fifo(fifo));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::status(locked).permissions() & fs::perms::all, fs::perms::owner_read);
+    }
+};
+
+TEST(App, OutputsThatWouldReplaceOrBlockAreRefusedBeforeTheFirstFrame) {
+    OutputFixture f;
+    const std::string in2 = f.dir.file("./in.txt");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {{"--screenshot", "1:" + f.fifo}, f.fifo + ": cannot write: it is a named pipe, not a regular file"},
+        {{"--screenshot", "1:/dev/null"}, "/dev/null: cannot write: it is a character device, not a regular file"},
+        {{"--screenshot", "1:" + f.dir.file("")}, f.dir.file("") + ": cannot write: it is a directory, not a regular file"},
+        {{"--trace", f.fifo}, f.fifo + ": cannot write the trace: no program reads this pipe"},
+        {{"--record", f.fifo}, f.fifo + ": cannot write the recording: no program reads this pipe"},
+        {{"--trace", f.dir.path.string()}, f.dir.path.string() + ": cannot write the trace: Is a directory"},
+        {{"--trace", "/dev/full"}, "/dev/full: cannot write the trace: No space left on device"},
+        {{"--record", "/dev/full"}, "/dev/full: cannot write the recording: No space left on device"},
+        // One file in two roles, however it is spelt.
+        {{"--input", f.in, "--trace", in2}, "--trace: '" + in2 + "' is also the --input script '" + f.in + "'"},
+        {{"--input", f.in, "--record", f.link}, "--record: '" + f.link + "' is also the --input script '" + f.in + "'"},
+        {{"--input", f.link, "--screenshot", "3:" + in2},
+         "--screenshot: '" + in2 + "' is also the --input script '" + f.link + "'"},
+        {{"--trace", f.dir.file("t.jsonl"), "--record", f.dir.file("./t.jsonl")},
+         "--record: '" + f.dir.file("./t.jsonl") + "' is also the --trace file '" + f.dir.file("t.jsonl") + "'"},
+    };
+    // The superuser may write any file, so only others are refused a read-only one.
+    if (::geteuid() != 0) cases.push_back({{"--screenshot", "1:" + f.locked}, f.locked + ": cannot write: Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string_view> args{"--headless", "--seed", "1", "--frames", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(refusal(options(args)), c.message);
+        f.untouched();
+    }
+    EXPECT_FALSE(fs::exists(f.dir.file("t.jsonl")));  // refused before anything was opened
+}
+
+TEST(App, AScreenshotReplacesItsFileWholeAndNothingElse) {
+    OutputFixture f;
+    const std::string shot = f.dir.file("shot.png"), linked = f.dir.file("linked.png"), via = f.dir.file("via.png");
+    spit(shot, "old");
+    fs::permissions(shot, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    spit(linked, "old");
+    fs::create_symlink(linked, via);
+    Options o = options({"--headless", "--seed", "1", "--frames", "2"});
+    o.screenshots = {{1, shot}, {2, via}};
+    ASSERT_EQ(run_headless(o), 0);
+    EXPECT_TRUE(read_png(shot));
+    EXPECT_EQ(fs::status(shot).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Through a link the file linked to is replaced, and the link stays.
+    EXPECT_TRUE(fs::is_symlink(via));
+    EXPECT_TRUE(read_png(linked));
+    f.untouched();
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(f.dir.path)) ++files;
+    EXPECT_EQ(files, 8u) << "a temporary file was left behind";
+}
+
+TEST(App, AFullDiskIsReportedWithItsCauseAndTheOldFileKept) {
+    TempDir dir;
+    const std::string path = dir.file("shot.png");
+    spit(path, "old");
+    const WriteBytes full = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    std::string error;
+    const std::uint8_t bytes[] = {1, 2, 3};
+    EXPECT_FALSE(replace_file(path, bytes, error, full));
+    EXPECT_EQ(error, path + ": cannot write: No space left on device");
+    EXPECT_EQ(slurp(path), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    ASSERT_TRUE(replace_file(path, bytes, error)) << error;
+    EXPECT_EQ(slurp(path), "\x01\x02\x03");
+}
+
+// An entity that sends the process a signal on a given frame.
+struct Signaller : EntityOf<Signaller> {
+    static constexpr KindInfo info{"signaller"};
+    std::uint64_t at = 0;
+    int signal = 0;
+    void on_step(World& w) override {
+        if (w.frame() == at) std::raise(signal);
+    }
+};
+
+TEST(App, AStopSignalEndsTheRunAfterItsFrameWithTheFilesWhole) {
+    catch_stop_signals();
+    for (const auto& [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        Options o = options({"--headless", "--seed", "1"});
+        o.trace_path = dir.file("t.jsonl");
+        o.record_path = dir.file("rec.txt");
+        std::ostringstream out, err;
+        auto app = prepare(o, out);
+        ASSERT_TRUE(app);
+        auto& s = app->game().create<Signaller>(0, 0, 0);
+        s.at = 5;
+        s.signal = signal;
+        HeadlessDisplay display(out);
+        EXPECT_EQ(app->run(display, nullptr, nullptr, err), code);
+        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(app->game().frame(), 5u);
+        const std::string trace = slurp(o.trace_path);
+        EXPECT_EQ(lines(trace).size(), 6u);
+        EXPECT_EQ(trace.back(), '\n');
+    }
 }
 
 }  // namespace
