@@ -65,7 +65,7 @@ struct Parser {
     bool count(std::string_view name, std::string_view text, std::uint64_t lo, std::uint64_t hi,
                std::uint64_t& out) {
         auto v = parse_count(text);
-        if (!v) return fail(std::string(name) + ": '" + std::string(text) + "' is not a whole number");
+        if (!v) return fail(std::string(name) + ": '" + quoted_word(text) + "' is not a whole number");
         if (*v < lo || *v > hi) {
             const std::string range = hi == kFrameLimit ? "at least " + std::to_string(lo)
                                                         : std::to_string(lo) + " to " + std::to_string(hi);
@@ -141,12 +141,16 @@ struct Parser {
             if (!once(name) || !value(name, inline_value, v)) return false;
             if (v == "desktop") opt.platform = Platform::Desktop;
             else if (v == "android") opt.platform = Platform::Android;
-            else return fail("--platform: '" + std::string(v) + "' is not one of desktop, android");
+            else return fail("--platform: '" + quoted_word(v) + "' is not one of desktop, android");
             return true;
         }
         if (name == "--input" || name == "--trace" || name == "--contact-sheet" || name == "--record") {
             if (!once(name) || !value(name, inline_value, v)) return false;
             if (v.empty()) return fail(std::string(name) + " needs a file name");
+            // The recording's replay line names it: a line break there would
+            // start a line no script can read.
+            if (name == "--record" && printable(v) != v)
+                return fail("--record: '" + std::string(v) + "' holds a line break or another invisible character");
             if (name == "--input") opt.input_path = v;
             else if (name == "--trace") opt.trace_path = v;
             else if (name == "--record") opt.record_path = v;
@@ -166,7 +170,7 @@ struct Parser {
                 std::size_t comma = v.find(',', start);
                 std::string_view kind = v.substr(start, comma == std::string_view::npos ? v.npos : comma - start);
                 if (!is_kind_name(kind))
-                    return fail("--trace-kinds: '" + std::string(kind) +
+                    return fail("--trace-kinds: '" + quoted_word(kind) +
                                 "' is not a kind name (letters, digits and '_', separated by commas)");
                 opt.trace_kinds.emplace_back(kind);
                 if (comma == std::string_view::npos) break;
@@ -178,7 +182,7 @@ struct Parser {
             if (!value(name, inline_value, v)) return false;
             auto colon = v.find(':');
             if (colon == std::string_view::npos)
-                return fail("--screenshot: '" + std::string(v) + "' is not FRAME:FILE.png");
+                return fail("--screenshot: '" + quoted_word(v) + "' is not FRAME:FILE.png");
             if (!count("--screenshot frame", v.substr(0, colon), 1, kFrameLimit, n)) return false;
             std::string_view path = v.substr(colon + 1);
             if (path.empty()) return fail("--screenshot: '" + std::string(v) + "' has no file name");
@@ -187,8 +191,8 @@ struct Parser {
             opt.screenshots.push_back({n, std::string(path)});
             return true;
         }
-        if (arg.starts_with("-")) return fail("unknown option '" + std::string(name) + "' (try --help)");
-        return fail("unexpected argument '" + std::string(arg) + "' (try --help)");
+        if (arg.starts_with("-")) return fail("unknown option '" + quoted_word(name) + "' (try --help)");
+        return fail("unexpected argument '" + quoted_word(arg) + "' (try --help)");
     }
 
     bool check_together() {

@@ -2,11 +2,16 @@
 // one-line error each gives for what it rejects.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "runtime/input_script.h"
 #include "runtime/options.h"
+#include "support/files.h"
 
 namespace vl {
 namespace {
@@ -79,6 +84,10 @@ TEST(Options, RejectsBadInputWithOneLineNamingIt) {
         {{"--bogus"}, "unknown option '--bogus' (try --help)"},
         {{"-x"}, "unknown option '-x' (try --help)"},
         {{"play"}, "unexpected argument 'play' (try --help)"},
+        // The recording's replay line names the file: it must fit on that line.
+        {{"--record", "run\n1 Z down.txt"}, "--record: 'run\\x0a1 Z down.txt' holds a line break or another invisible character"},
+        {{"--fps", "1234567890123456789012345678901234567890123456789"},
+         "--fps: '1234567890123456789012345678901234567890\u2026' is not a whole number"},
     };
     for (const Case& c : cases) {
         auto r = parse(c.args);
@@ -139,12 +148,42 @@ TEST(InputScript, RejectsMalformedLinesWithFileAndLine) {
         {"10 touch 1 1 nan down", "touch y 'nan' is not a number"},
         {"10 touch 1 1 1 tap", "touch action 'tap' is not down, move or up"},
         {"10 touch 1 1 1 up 2", "unexpected '2' after the event"},
+        // A long word is cut, and what cannot be seen is shown escaped.
+        {"10 QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ down",
+         "unknown key 'QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ\u2026' (keys: Z X G Left Right Up Down, or touch)"},
+        {"10 \u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026"
+         "\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026X down",
+         "unknown key '\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026"
+         "\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026\u2026' "
+         "(keys: Z X G Left Right Up Down, or touch)"},  // cut between characters, never inside one
+        {"10 \u202eZ down", "unknown key '\\u202eZ' (keys: Z X G Left Right Up Down, or touch)"},
+        {"10 Z\u200b down", "unknown key 'Z\\u200b' (keys: Z X G Left Right Up Down, or touch)"},
+        {"\xEF\xBB\xBF" "10 Z down", "'\\ufeff10' is not a frame number"},  // a byte-order mark only opens a file
+        {"10 Z \xC0\x80\xff\u00e9", "key action '\\xc0\\x80\\xff\u00e9' is not down, up or tap"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string("1 Z down\n# fine so far\n") + c.line + "\n";
         auto r = InputScript::parse(text, "keys.txt");
         ASSERT_TRUE(std::holds_alternative<ScriptError>(r)) << c.line;
         EXPECT_EQ(std::get<ScriptError>(r).message, std::string("keys.txt:3: ") + c.what);
+    }
+}
+
+TEST(InputScript, AByteOrderMarkOpeningTheFileIsIgnoredAndLongLinesAreRefused) {
+    auto bom = InputScript::parse("\xEF\xBB\xBF" "5 Z down\n", "s.txt");
+    ASSERT_TRUE(std::holds_alternative<InputScript>(bom)) << std::get<ScriptError>(bom).message;
+    EXPECT_EQ(std::get<InputScript>(bom).events(), (std::vector<ScriptEvent>{{5, Type::KeyDown, Key::Z, 0, 0, 0}}));
+
+    const std::string comment = "# " + std::string(4094, 'c');  // the longest line allowed
+    EXPECT_TRUE(std::holds_alternative<InputScript>(InputScript::parse(comment + "\n1 Z up\n", "s.txt")));
+    const std::pair<std::string, std::string> cases[] = {
+        {comment + "c\n1 Z up\n", "s.txt:1: the line is longer than 4096 bytes"},
+        {"1 Z up\n" + comment + std::string(1 << 20, 'c'), "s.txt:2: the line is longer than 4096 bytes"},
+    };
+    for (const auto& [text, message] : cases) {
+        auto r = InputScript::parse(text, "s.txt");
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(r));
+        EXPECT_EQ(std::get<ScriptError>(r).message, message);
     }
 }
 
@@ -176,13 +215,25 @@ TEST(InputScript, EventsReachTheInputOnTheirFrame) {
     }
 }
 
-TEST(InputScript, UnreadableFileIsAnError) {
-    auto r = InputScript::load("/nonexistent/dir/keys.txt");
-    ASSERT_TRUE(std::holds_alternative<ScriptError>(r));
-    EXPECT_EQ(std::get<ScriptError>(r).message, "/nonexistent/dir/keys.txt: cannot open the input script");
-    auto d = InputScript::load("/");
-    ASSERT_TRUE(std::holds_alternative<ScriptError>(d));
-    EXPECT_EQ(std::get<ScriptError>(d).message, "/: is a directory, not an input script");
+TEST(InputScript, OnlyARegularFileOfBoundedSizeIsRead) {
+    test::TempDir dir;
+    const std::string fifo = dir.file("pipe"), big = dir.file("big.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Sparse: as large as it says, without the disk space.
+    { std::ofstream(big, std::ios::binary) << "1 Z down\n"; }
+    std::filesystem::resize_file(big, (256u << 20) + 1);
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/dir/keys.txt", "/nonexistent/dir/keys.txt: cannot open the input script"},
+        {"/", "/: is a directory, not an input script"},
+        {"/dev/zero", "/dev/zero: is not a regular file, so not an input script"},  // endless
+        {fifo, fifo + ": is not a regular file, so not an input script"},             // no writer: would wait
+        {big, big + ": is 268435457 bytes, more than an input script may hold (256 MiB)"},
+    };
+    for (const auto& [path, message] : cases) {
+        auto r = InputScript::load(path);
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(r)) << path;
+        EXPECT_EQ(std::get<ScriptError>(r).message, message);
+    }
 }
 
 }  // namespace
