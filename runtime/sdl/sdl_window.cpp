@@ -88,6 +88,16 @@ public:
             return false;
         }
         video_ = true;
+        // With no display SDL falls back to a driver that shows nothing, and
+        // the game would play on unseen; those drivers are for whoever asks
+        // for them by name (tests, a machine meant to run without a screen).
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool unseen = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        if (unseen && !(asked && SDL_strcasestr(asked, driver))) {
+            error = "no display could be opened; --headless runs without one";
+            return false;
+        }
         // The controller database (SDL's own, and SDL_GAMECONTROLLERCONFIG or
         // SDL_GAMECONTROLLERCONFIG_FILE from the environment) is loaded as the
         // subsystem starts, before it looks at the pads already plugged in:

@@ -46,7 +46,59 @@ one_line_error "bad script" "$work/bad.txt:3: key action 'sideways'"
 expect 2 --headless --frames 10 --input "$work/missing.txt"
 one_line_error "missing script" "$work/missing.txt"
 expect 2 --headless --frames 10 --seed 1 --trace "$work/no/dir/t.jsonl"
-one_line_error "unwritable trace" "$work/no/dir/t.jsonl"
+one_line_error "unwritable trace" "$work/no/dir/t.jsonl: cannot write the trace: No such file or directory"
+
+# Files that must not be lost or waited on: each refused at once, exit 2, one line.
+mkfifo "$work/pipe"
+printf '20 Z tap\n' >"$work/kept.txt"
+for case in "--trace $work/pipe|no program reads this pipe" "--screenshot 1:$work/pipe|not a regular file" \
+            "--input /dev/zero|not a regular file" "--input $work/pipe|not a regular file" \
+            "--trace /dev/full|No space left on device" "--input $work/kept.txt --trace $work/./kept.txt|is also"; do
+    # shellcheck disable=SC2086
+    expect 2 --headless --frames 10 --seed 1 ${case%%|*}
+    one_line_error "${case%%|*}" "${case#*|}"
+done
+[ "$(cat "$work/kept.txt")" = '20 Z tap' ] || fail "the input script was overwritten"
+
+# A write that fails in the middle of a run (the file size limit here) stops
+# the run at that frame, with the cause.
+(ulimit -f 40 && trap '' XFSZ && exec "$exe" --headless --seed 1 --frames 100000 --trace "$work/limited.jsonl" \
+    --screenshot "5000:$work/late.png") >"$work/out" 2>"$work/err"
+[ $? -eq 2 ] || fail "a trace that stops taking writes did not exit 2: $(cat "$work/err")"
+grep -q 'limited.jsonl: cannot write the trace: File too large' "$work/err" || fail "no cause: $(cat "$work/err")"
+[ ! -e "$work/late.png" ] || fail "the run played on after its trace failed"
+
+# A script too large for the memory allowed (150 MB of comments in 120 MB) is
+# an error, not a script cut short and played.
+if (ulimit -v 120000 && exec "$exe" --headless --frames 1) >/dev/null 2>&1; then  # not under AddressSanitizer
+    yes '#' | head -c 150000000 >"$work/large.txt"
+    (ulimit -v 120000 && exec "$exe" --headless --frames 1 --input "$work/large.txt") >"$work/out" 2>"$work/err"
+    [ $? -eq 2 ] || fail "a script that does not fit in memory did not exit 2: $(cat "$work/err")"
+    grep -q 'large.txt: not enough memory to read the input script' "$work/err" || fail "150 MB: $(cat "$work/err")"
+    rm -f "$work/large.txt"
+fi
+
+# Ctrl-C and kill end a headless run after its frame: every trace line whole.
+for sig in INT:130 TERM:143; do
+    env --default-signal=INT "$exe" --headless --seed 1 --trace "$work/sig.jsonl" --trace-kinds all \
+        >/dev/null 2>"$work/err" &
+    pid=$!
+    sleep 1
+    kill -s "${sig%:*}" "$pid"
+    ( sleep 30 && kill -KILL "$pid" ) 2>/dev/null &
+    watchdog=$!
+    wait "$pid"
+    got=$?
+    kill "$watchdog" 2>/dev/null
+    [ "$got" -eq "${sig#*:}" ] || fail "SIG${sig%:*}: exited $got, not ${sig#*:}: $(cat "$work/err")"
+    [ "$(tail -c 1 "$work/sig.jsonl" | od -An -c | tr -d ' ')" = '\n' ] || fail "SIG${sig%:*}: the last trace line is cut"
+done
+
+# Without a display and without --headless, the game does not play unseen.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$exe" --frames 3 --seed 1 >"$work/out" 2>"$work/err"
+[ $? -ne 0 ] || fail "without a display the game played on unseen"
+grep -q 'no display could be opened; --headless runs without one' "$work/err" ||
+    fail "without a display: $(cat "$work/err")"
 
 expect 0 --list-assets
 asset_line='^(image [A-Za-z0-9_]+ [1-9][0-9]*|sound [A-Za-z0-9_]+|font [A-Za-z0-9_]+)$'
