@@ -59,6 +59,8 @@ for case in "--trace $work/pipe|no program reads this pipe" "--screenshot 1:$wor
     one_line_error "${case%%|*}" "${case#*|}"
 done
 [ "$(cat "$work/kept.txt")" = '20 Z tap' ] || fail "the input script was overwritten"
+expect 2 --contact-sheet "$work/pipe"
+one_line_error "--contact-sheet onto a pipe" "pipe: cannot write: it is a named pipe, not a regular file"
 
 # A write that fails in the middle of a run (the file size limit here) stops
 # the run at that frame, with the cause.
