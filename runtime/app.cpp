@@ -189,10 +189,34 @@ bool App::hold(Display& display, AudioDevice* audio, std::optional<FramePacer>& 
     return open;
 }
 
+namespace {
+
+// The picture as the player sees it: the screen is opaque, so only its
+// colour is kept.
+PngImage screen_png(const Picture& screen) {
+    PngImage png{Picture::kWidth, Picture::kHeight, 3, {}};
+    png.pixels.reserve(static_cast<std::size_t>(Picture::kWidth) * Picture::kHeight * 3);
+    for (std::size_t i = 0; i < screen.rgba.size(); i += 4)
+        png.pixels.insert(png.pixels.end(), screen.rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                          screen.rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    return png;
+}
+
+}  // namespace
+
 bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
+    if (!take_input(display, err)) return false;
+    simulate();
+    draw();
+    hand_out(display, audio, err);
+    finish();
+    return true;
+}
+
+bool App::take_input(Display& display, std::ostream& err) {
     Game& g = *game_;
-    FrameLaps laps(bench_.has_value());
-    laps.start();
+    laps_ = FrameLaps(bench_.has_value());
+    laps_.start();
     g.begin_frame();
     events_.clear();
     if (script_) script_->each_on(g.frame(), [&](const ScriptEvent& e) { events_.push_back(e); });
@@ -209,36 +233,29 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     }
     if (record_ && !events_.empty()) written(*record_, err);
     if (bench_) bench_events_.insert(bench_events_.end(), events_.begin(), events_.end());
+    return true;
+}
 
-    g.simulate();
-    laps.mark();
-    const std::size_t living = g.entities().size();  // the removed were swept at the end of the simulation
-    g.draw(*canvas_, bench_ ? std::function<void()>([&] { laps.mark(); }) : std::function<void()>());
-    laps.mark();
+void App::simulate() {
+    game_->simulate();
+    laps_.mark();
+    living_ = game_->entities().size();  // the removed were swept at the end of the simulation
+}
 
+void App::draw() {
+    game_->draw(*canvas_, bench_ ? std::function<void()>([&] { laps_.mark(); }) : std::function<void()>());
+    laps_.mark();
+}
+
+void App::hand_out(Display& display, AudioDevice* audio, std::ostream& err) {
+    Game& g = *game_;
     const Image* pointer = nullptr;
     const int p = g.pointer_image();
     if (p >= 0 && p < static_cast<int>(g.assets().images().size())) pointer = &g.assets().image(p);
     display.present(canvas_->screen(), g.caption(), pointer);
-    laps.mark();
+    laps_.mark();
 
-    for (const auto& s : options_.screenshots) {
-        if (s.frame != g.frame()) continue;
-        // The picture as the player sees it: the screen is opaque, so only
-        // its colour is kept.
-        const Picture& screen = canvas_->screen();
-        PngImage png{Picture::kWidth, Picture::kHeight, 3, {}};
-        png.pixels.reserve(static_cast<std::size_t>(Picture::kWidth) * Picture::kHeight * 3);
-        for (std::size_t i = 0; i < screen.rgba.size(); i += 4)
-            png.pixels.insert(png.pixels.end(), screen.rgba.begin() + static_cast<std::ptrdiff_t>(i),
-                              screen.rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
-        std::string error;
-        if (!write_png(s.path, png, error)) {
-            err << printable(error) << '\n';  // the file name may hold any byte
-            failed_ = true;
-        }
-    }
-
+    write_screenshots(err);
     std::vector<SoundEvent> sounds = g.take_sounds();
     std::vector<std::string> messages = g.take_messages();
     if (trace_) {
@@ -249,10 +266,24 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     if (audio) audio->apply(sounds);
     for (auto id : g.take_released_surfaces()) canvas_->surface_release(id);
     for (const auto& m : messages) display.show_message(g.caption(), m);
+}
 
-    g.end_frame();
-    if (bench_) bench_->add(laps.finish(g.frame(), living));
-    return true;
+void App::write_screenshots(std::ostream& err) {
+    std::optional<PngImage> png;  // encoded once however many files want this frame
+    for (const auto& s : options_.screenshots) {
+        if (s.frame != game_->frame()) continue;
+        if (!png) png = screen_png(canvas_->screen());
+        std::string error;
+        if (!write_png(s.path, *png, error)) {
+            err << printable(error) << '\n';  // the file name may hold any byte
+            failed_ = true;
+        }
+    }
+}
+
+void App::finish() {
+    game_->end_frame();
+    if (bench_) bench_->add(laps_.finish(game_->frame(), living_));
 }
 
 }  // namespace vl

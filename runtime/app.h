@@ -50,8 +50,21 @@ public:
 
 private:
     App(const Options& options, const Assets& assets, std::uint64_t seed);
-    // One frame through all its phases; false when the window was closed.
+    // One frame through its five steps; false when the window was closed.
     bool frame(Display& display, AudioDevice* audio, std::ostream& err);
+    // 1. The frame begins; the script's and the display's input is applied
+    // (and recorded); false when the window was closed.
+    bool take_input(Display& display, std::ostream& err);
+    // 2. Phases 1-5.
+    void simulate();
+    // 3. Phase 6, headless runs too.
+    void draw();
+    // 4. The picture to the display, screenshots, the trace line, sounds,
+    // released off-screen pictures, message boxes.
+    void hand_out(Display& display, AudioDevice* audio, std::ostream& err);
+    void write_screenshots(std::ostream& err);
+    // 5. Phase 7: a room change, restart or end takes effect.
+    void finish();
     // Waits out a pause; false when the window was closed during it.
     bool hold(Display& display, AudioDevice* audio, std::optional<FramePacer>& pacer);
     bool paused(const Display& display) const;
@@ -74,6 +87,8 @@ private:
     std::optional<BenchReport> bench_;
     std::optional<Game> bench_start_;
     std::vector<ScriptEvent> bench_events_;
+    FrameLaps laps_{false};    // this frame's moments, timed with --bench
+    std::size_t living_ = 0;   // entities living after this frame's simulation
     bool failed_ = false;
     int stop_signal_ = 0;
 };
