@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <set>
+#include <type_traits>
 
 #include "runtime/text.h"
 
@@ -84,133 +85,181 @@ struct Parser {
         return true;
     }
 
-    bool one(std::string_view arg) {
-        std::string_view name = arg;
-        std::optional<std::string_view> inline_value;
-        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            inline_value = arg.substr(eq + 1);
-        }
-        auto flag = [&]() {
-            if (inline_value) return fail(std::string(name) + " takes no value");
-            return once(name);
-        };
-        std::string_view v;
-        std::uint64_t n = 0;
+    bool one(std::string_view arg);
+    bool check_together();
+};
 
-        if (name == "--headless") return flag() && (opt.headless = true);
-        if (name == "--bench") return flag() && (opt.bench = true);
-        if (name == "--debug") return flag() && (opt.debug = true);
-        if (name == "--fullscreen") return flag() && (opt.fullscreen = true);
-        if (name == "--mute") return flag() && (opt.mute = true);
-        if (name == "--no-focus-pause") {
-            if (!flag()) return false;
-            opt.focus_pause = false;
-            return true;
-        }
-        if (name == "--reduce-flashing") return flag() && (opt.reduce_flashing = true);
-        if (name == "--scale") {
-            if (!once(name) || !value(name, inline_value, v) || !count(name, v, 1, 16, n)) return false;
-            opt.scale = static_cast<int>(n);
-            return true;
-        }
-        if (name == "--music-volume" || name == "--sound-volume") {
-            if (!once(name) || !value(name, inline_value, v) || !count(name, v, 0, 100, n)) return false;
-            (name == "--music-volume" ? opt.music_volume : opt.sound_volume) = static_cast<int>(n);
-            return true;
-        }
-        if (name == "--help" || name == "-h") return flag() && set_action(Options::Action::Help, name);
-        if (name == "--version") return flag() && set_action(Options::Action::Version, name);
-        if (name == "--list-assets") return flag() && set_action(Options::Action::ListAssets, name);
-        if (name == "--frames") {
-            if (!once(name) || !value(name, inline_value, v) || !count(name, v, 1, kFrameLimit, n)) return false;
-            opt.frames = n;
-            return true;
-        }
-        if (name == "--seed") {
-            if (!once(name) || !value(name, inline_value, v) || !count(name, v, 0, UINT64_MAX, n)) return false;
-            opt.seed = n;
-            return true;
-        }
-        if (name == "--fps") {
-            if (!once(name) || !value(name, inline_value, v) || !count(name, v, 1, 1000, n)) return false;
-            opt.fps = static_cast<int>(n);
-            return true;
-        }
-        if (name == "--platform") {
-            if (!once(name) || !value(name, inline_value, v)) return false;
-            if (v == "desktop") opt.platform = Platform::Desktop;
-            else if (v == "android") opt.platform = Platform::Android;
-            else return fail("--platform: '" + quoted_word(v) + "' is not one of desktop, android");
-            return true;
-        }
-        if (name == "--input" || name == "--trace" || name == "--contact-sheet" || name == "--record") {
-            if (!once(name) || !value(name, inline_value, v)) return false;
-            if (v.empty()) return fail(std::string(name) + " needs a file name");
-            // The recording's replay line names it: a line break there would
-            // start a line no script can read.
-            if (name == "--record" && printable(v) != v)
-                return fail("--record: '" + std::string(v) + "' holds a line break or another invisible character");
-            if (name == "--input") opt.input_path = v;
-            else if (name == "--trace") opt.trace_path = v;
-            else if (name == "--record") opt.record_path = v;
-            else {
-                opt.contact_sheet_path = v;
-                return set_action(Options::Action::ContactSheet, name);
-            }
-            return true;
-        }
-        if (name == "--trace-kinds") {
-            if (!once(name) || !value(name, inline_value, v)) return false;
-            if (v == "all") {
-                opt.trace_all_kinds = true;
-                return true;
-            }
-            for (std::size_t start = 0;;) {
-                std::size_t comma = v.find(',', start);
-                std::string_view kind = v.substr(start, comma == std::string_view::npos ? v.npos : comma - start);
-                if (!is_kind_name(kind))
-                    return fail("--trace-kinds: '" + quoted_word(kind) +
-                                "' is not a kind name (letters, digits and '_', separated by commas)");
-                opt.trace_kinds.emplace_back(kind);
-                if (comma == std::string_view::npos) break;
-                start = comma + 1;
-            }
-            return true;
-        }
-        if (name == "--screenshot") {
-            if (!value(name, inline_value, v)) return false;
-            auto colon = v.find(':');
-            if (colon == std::string_view::npos)
-                return fail("--screenshot: '" + quoted_word(v) + "' is not FRAME:FILE.png");
-            if (!count("--screenshot frame", v.substr(0, colon), 1, kFrameLimit, n)) return false;
-            std::string_view path = v.substr(colon + 1);
-            if (path.empty()) return fail("--screenshot: '" + std::string(v) + "' has no file name");
-            for (const auto& s : opt.screenshots)
-                if (s.path == path) return fail("--screenshot: '" + std::string(path) + "' is named twice");
-            opt.screenshots.push_back({n, std::string(path)});
-            return true;
-        }
-        if (arg.starts_with("-")) return fail("unknown option '" + quoted_word(name) + "' (try --help)");
-        return fail("unexpected argument '" + quoted_word(arg) + "' (try --help)");
-    }
+// --- The options, one row each ------------------------------------------------
+//
+// A row names the option, says whether it takes a value and whether it may
+// be given more than once, and points to what checks the value and stores it
+// (`take`, given the parser, the option's name and its value, empty for a
+// flag). The parser does the rest alike for every row: "takes no value",
+// "needs a value", "is given more than once".
 
-    bool check_together() {
-        if (!opt.trace_kinds.empty() || opt.trace_all_kinds) {
-            if (opt.trace_path.empty()) return fail("--trace-kinds needs --trace FILE");
-        }
-        // Reading and writing one file at once would replay what is being overwritten.
-        if (!opt.record_path.empty() && opt.record_path == opt.input_path)
-            return fail("--record: '" + opt.record_path + "' is also the --input script");
-        if (opt.frames) {
-            for (const auto& s : opt.screenshots)
-                if (s.frame > *opt.frames)
-                    return fail("--screenshot: frame " + std::to_string(s.frame) + " comes after --frames " +
-                                std::to_string(*opt.frames));
-        }
+using Take = bool (*)(Parser& p, std::string_view name, std::string_view value);
+
+struct OptionRow {
+    std::string_view name;
+    bool takes_value;
+    bool repeatable;
+    Take take;
+};
+
+template <class T>
+struct Stored {
+    using type = T;
+};
+template <class T>
+struct Stored<std::optional<T>> {
+    using type = T;
+};
+
+// A flag: the field takes `Value`.
+template <auto Field, bool Value = true>
+bool set_flag(Parser& p, std::string_view, std::string_view) {
+    p.opt.*Field = Value;
+    return true;
+}
+
+// A whole number from `Lo` to `Hi` into the field.
+template <auto Field, std::uint64_t Lo, std::uint64_t Hi>
+bool set_count(Parser& p, std::string_view name, std::string_view value) {
+    std::uint64_t n = 0;
+    if (!p.count(name, value, Lo, Hi, n)) return false;
+    using Field_t = std::remove_cvref_t<decltype(p.opt.*Field)>;
+    p.opt.*Field = static_cast<typename Stored<Field_t>::type>(n);
+    return true;
+}
+
+// A file name into the field.
+template <auto Field>
+bool set_file(Parser& p, std::string_view name, std::string_view value) {
+    if (value.empty()) return p.fail(std::string(name) + " needs a file name");
+    p.opt.*Field = value;
+    return true;
+}
+
+template <Options::Action A>
+bool set_action(Parser& p, std::string_view name, std::string_view) {
+    return p.set_action(A, name);
+}
+
+bool take_platform(Parser& p, std::string_view, std::string_view v) {
+    if (v == "desktop") p.opt.platform = Platform::Desktop;
+    else if (v == "android") p.opt.platform = Platform::Android;
+    else return p.fail("--platform: '" + quoted_word(v) + "' is not one of desktop, android");
+    return true;
+}
+
+bool take_record(Parser& p, std::string_view name, std::string_view v) {
+    if (!set_file<&Options::record_path>(p, name, v)) return false;
+    // The recording's replay line names it: a line break there would start a
+    // line no script can read.
+    if (printable(v) != v)
+        return p.fail("--record: '" + std::string(v) + "' holds a line break or another invisible character");
+    return true;
+}
+
+bool take_contact_sheet(Parser& p, std::string_view name, std::string_view v) {
+    return set_file<&Options::contact_sheet_path>(p, name, v) && p.set_action(Options::Action::ContactSheet, name);
+}
+
+bool take_trace_kinds(Parser& p, std::string_view, std::string_view v) {
+    if (v == "all") {
+        p.opt.trace_all_kinds = true;
         return true;
     }
+    for (std::size_t start = 0;;) {
+        std::size_t comma = v.find(',', start);
+        std::string_view kind = v.substr(start, comma == std::string_view::npos ? v.npos : comma - start);
+        if (!is_kind_name(kind))
+            return p.fail("--trace-kinds: '" + quoted_word(kind) +
+                          "' is not a kind name (letters, digits and '_', separated by commas)");
+        p.opt.trace_kinds.emplace_back(kind);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool take_screenshot(Parser& p, std::string_view, std::string_view v) {
+    auto colon = v.find(':');
+    if (colon == std::string_view::npos) return p.fail("--screenshot: '" + quoted_word(v) + "' is not FRAME:FILE.png");
+    std::uint64_t n = 0;
+    if (!p.count("--screenshot frame", v.substr(0, colon), 1, kFrameLimit, n)) return false;
+    std::string_view path = v.substr(colon + 1);
+    if (path.empty()) return p.fail("--screenshot: '" + std::string(v) + "' has no file name");
+    for (const auto& s : p.opt.screenshots)
+        if (s.path == path) return p.fail("--screenshot: '" + std::string(path) + "' is named twice");
+    p.opt.screenshots.push_back({n, std::string(path)});
+    return true;
+}
+
+constexpr bool kFlag = false, kValue = true;
+constexpr bool kOnce = false, kRepeatable = true;
+
+constexpr OptionRow kOptions[] = {
+    {"--headless", kFlag, kOnce, set_flag<&Options::headless>},
+    {"--bench", kFlag, kOnce, set_flag<&Options::bench>},
+    {"--debug", kFlag, kOnce, set_flag<&Options::debug>},
+    {"--fullscreen", kFlag, kOnce, set_flag<&Options::fullscreen>},
+    {"--mute", kFlag, kOnce, set_flag<&Options::mute>},
+    {"--no-focus-pause", kFlag, kOnce, set_flag<&Options::focus_pause, false>},
+    {"--reduce-flashing", kFlag, kOnce, set_flag<&Options::reduce_flashing>},
+    {"--scale", kValue, kOnce, set_count<&Options::scale, 1, 16>},
+    {"--music-volume", kValue, kOnce, set_count<&Options::music_volume, 0, 100>},
+    {"--sound-volume", kValue, kOnce, set_count<&Options::sound_volume, 0, 100>},
+    {"--help", kFlag, kOnce, set_action<Options::Action::Help>},
+    {"-h", kFlag, kOnce, set_action<Options::Action::Help>},
+    {"--version", kFlag, kOnce, set_action<Options::Action::Version>},
+    {"--list-assets", kFlag, kOnce, set_action<Options::Action::ListAssets>},
+    {"--frames", kValue, kOnce, set_count<&Options::frames, 1, kFrameLimit>},
+    {"--seed", kValue, kOnce, set_count<&Options::seed, 0, UINT64_MAX>},
+    {"--fps", kValue, kOnce, set_count<&Options::fps, 1, 1000>},
+    {"--platform", kValue, kOnce, take_platform},
+    {"--input", kValue, kOnce, set_file<&Options::input_path>},
+    {"--trace", kValue, kOnce, set_file<&Options::trace_path>},
+    {"--contact-sheet", kValue, kOnce, take_contact_sheet},
+    {"--record", kValue, kOnce, take_record},
+    {"--trace-kinds", kValue, kOnce, take_trace_kinds},
+    {"--screenshot", kValue, kRepeatable, take_screenshot},
 };
+
+bool Parser::one(std::string_view arg) {
+    std::string_view name = arg;
+    std::optional<std::string_view> inline_value;
+    if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+        name = arg.substr(0, eq);
+        inline_value = arg.substr(eq + 1);
+    }
+    for (const OptionRow& row : kOptions) {
+        if (row.name != name) continue;
+        std::string_view v;
+        if (!row.takes_value && inline_value) return fail(std::string(name) + " takes no value");
+        if (!row.repeatable && !once(name)) return false;
+        if (row.takes_value && !value(name, inline_value, v)) return false;
+        return row.take(*this, name, v);
+    }
+    if (arg.starts_with("-")) return fail("unknown option '" + quoted_word(name) + "' (try --help)");
+    return fail("unexpected argument '" + quoted_word(arg) + "' (try --help)");
+}
+
+bool Parser::check_together() {
+    if (!opt.trace_kinds.empty() || opt.trace_all_kinds) {
+        if (opt.trace_path.empty()) return fail("--trace-kinds needs --trace FILE");
+    }
+    // Reading and writing one file at once would replay what is being overwritten.
+    if (!opt.record_path.empty() && opt.record_path == opt.input_path)
+        return fail("--record: '" + opt.record_path + "' is also the --input script");
+    if (opt.frames) {
+        for (const auto& s : opt.screenshots)
+            if (s.frame > *opt.frames)
+                return fail("--screenshot: frame " + std::to_string(s.frame) + " comes after --frames " +
+                            std::to_string(*opt.frames));
+    }
+    return true;
+}
 
 }  // namespace
 
