@@ -19,6 +19,7 @@
 
 #include "runtime/input_script.h"
 #include "runtime/options.h"
+#include "runtime/text.h"
 
 namespace vl::fuzz {
 
@@ -39,6 +40,9 @@ inline std::string check_message(std::string_view m) {
     if (auto i = unprintable_at(m); i != std::string_view::npos)
         return "the error holds control character " + std::to_string(static_cast<unsigned char>(m[i])) +
                " at " + std::to_string(i) + ": " + std::string(m);
+    // Escaped already: nothing in it that would not be seen (a zero-width
+    // space, a direction override, a byte that is not UTF-8).
+    if (printable(m) != m) return "the error holds an invisible character: " + printable(m);
     return {};
 }
 
@@ -47,6 +51,8 @@ inline std::string check_script(std::string_view text) {
     if (auto* e = std::get_if<ScriptError>(&parsed)) {
         if (auto bad = check_message(e->message); !bad.empty()) return bad;
         const std::string_view m = e->message;
+        // The words it quotes are cut: an error is one short line, whatever the line it names.
+        if (m.size() > kScriptName.size() + 400) return "the error is " + std::to_string(m.size()) + " bytes long";
         const std::string prefix = std::string(kScriptName) + ":";
         if (!m.starts_with(prefix)) return "the error does not start with the file name: " + e->message;
         std::size_t line = 0;
