@@ -72,7 +72,9 @@ grep -q 'limited.jsonl: cannot write the trace: File too large' "$work/err" || f
 
 # A script too large for the memory allowed (150 MB of comments in 120 MB) is
 # an error, not a script cut short and played.
-if (ulimit -v 120000 && exec "$exe" --headless --frames 1) >/dev/null 2>&1; then  # not under AddressSanitizer
+# (Skipped where the program cannot start in so little, under AddressSanitizer;
+# the shell in between keeps its report of the abort off the test's output.)
+if sh -c 'ulimit -v 120000 && "$0" --headless --frames 1' "$exe" >/dev/null 2>&1; then
     yes '#' | head -c 150000000 >"$work/large.txt"
     (ulimit -v 120000 && exec "$exe" --headless --frames 1 --input "$work/large.txt") >"$work/out" 2>"$work/err"
     [ $? -eq 2 ] || fail "a script that does not fit in memory did not exit 2: $(cat "$work/err")"
