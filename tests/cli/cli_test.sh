@@ -124,6 +124,11 @@ cmp -s "$work/s1.png" "$work/s2.png" || fail "the same frame gave different scre
 expect 0 --headless --frames 3
 grep -Eq '^seed: [0-9]+$' "$work/out" || fail "a run without --seed does not print its seed"
 
+# The recording's replay line is a command to paste: a name with a space is quoted.
+expect 0 --headless --frames 3 --seed 4 --record "$work/my run.txt"
+sed -n 2p "$work/my run.txt" | grep -qF -- "# replay: vorlumen --seed 4 --input '$work/my run.txt'" ||
+    fail "replay line: $(sed -n 2p "$work/my run.txt")"
+
 expect 0 --contact-sheet "$work/sheet.png"
 [ -s "$work/sheet.png" ] || fail "--contact-sheet wrote nothing"
 
