@@ -17,15 +17,14 @@ namespace {
 constexpr double kTextDepth = -26;
 
 template <class T>
-void spawn(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound, int b,
-           std::string_view text) {
-    T& t = g.create<T>(x, y, -10);
-    t.text = std::string(text);
-    t.text_spd = text_spd;
-    t.c_color = c_color;
-    t.fnt = fnt;
-    t.sound = std::string(sound);
-    t.b = b;
+void spawn(Game& g, const TextParams& p) {
+    T& t = g.create<T>(p.x, p.y, -10);
+    t.text = std::string(p.text);
+    t.text_spd = p.text_spd;
+    t.c_color = p.c_color;
+    t.fnt = p.fnt;
+    t.sound = std::string(p.sound);
+    t.b = p.b;
 }
 
 void pin_menus(Game& g, int a) {
@@ -163,24 +162,9 @@ void TextLast::fields(FieldVisitor& v) const { text_fields(v); }
 
 // --- Spawn routines -----------------------------------------------------------
 
-void spawn_text(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound, int b,
-                std::string_view text) {
-    spawn<Text>(g, x, y, text_spd, c_color, fnt, sound, b, text);
-}
-
-void spawn_text_talk(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
-                     int b, std::string_view text) {
-    spawn<TextTalk>(g, x, y, text_spd, c_color, fnt, sound, b, text);
-}
-
-void spawn_text_item(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
-                     int b, std::string_view text) {
-    spawn<TextItem>(g, x, y, text_spd, c_color, fnt, sound, b, text);
-}
-
-void spawn_text_last(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
-                     int b, std::string_view text) {
-    spawn<TextLast>(g, x, y, text_spd, c_color, fnt, sound, b, text);
-}
+void spawn_text(Game& g, const TextParams& p) { spawn<Text>(g, p); }
+void spawn_text_talk(Game& g, const TextParams& p) { spawn<TextTalk>(g, p); }
+void spawn_text_item(Game& g, const TextParams& p) { spawn<TextItem>(g, p); }
+void spawn_text_last(Game& g, const TextParams& p) { spawn<TextLast>(g, p); }
 
 }  // namespace vl

@@ -137,7 +137,8 @@ void Creat::step(Game& g) {
     if (gl.battle == 0 && gl.select == 0 && gl.player == 1) {
         if (const char* line = flavour_text(gl.huihe)) {
             if (++a == 1)
-                spawn_text(g, 80, 285, 4, colors::white, 0, "voice_narration", gl.huihe == 10 ? 9 : 6, line);
+                spawn_text(g, {.x = 80, .y = 285, .text_spd = 4, .fnt = 0, .sound = "voice_narration",
+                               .b = gl.huihe == 10 ? 9 : 6, .text = line});
         }
     }
 

@@ -14,26 +14,6 @@ struct Point {
     double x, y;
 };
 
-// The four gravity modes are one design turned to the four sides of the box.
-struct GravityMode {
-    int gesture;          // global.s_head value that slams this mode; 0 = none
-    double fall_dir;      // gravity direction, also the slam direction
-    double rotation;
-    Key rise_key;
-    double rise_dir;
-    bool walk_horizontal; // left/right walk, else up/down
-    int shake_at;         // contact count on which a slam shakes the screen
-    bool ring;            // the slam rings and counts its frames in `a`
-    bool rise_clears_c;   // a rise restarts the slam's contact count
-    bool light_slam;      // gravity 0.4 holds through the slam
-    bool d_ends_jump;     // leaving the line during a slam forbids a rise
-};
-
-constexpr GravityMode kDown{3, 270, 0, Key::Up, 90, true, 2, true, true, false, true};
-constexpr GravityMode kUp{1, 90, 180, Key::Down, 270, true, 2, false, false, true, true};
-constexpr GravityMode kLeft{0, 180, 270, Key::Right, 0, false, 0, false, false, false, false};
-constexpr GravityMode kRight{2, 0, 90, Key::Left, 180, false, 1, false, false, false, true};
-
 struct Edges {
     double l, r, t, b;
 };
@@ -41,6 +21,77 @@ struct Edges {
 Edges target_edges(const Global& gl) {
     return {gl.f_x - gl.f_w / 2, gl.f_x + gl.f_w / 2, gl.f_y - gl.f_h / 2, gl.f_y + gl.f_h / 2};
 }
+
+struct Segment {
+    double x1, y1, x2, y2;
+};
+
+// The four gravity modes are one design turned to the four sides of the box.
+struct GravityMode {
+    double fall_dir;      // gravity direction, also the slam direction
+    double rotation;
+    Key rise_key;
+    double rise_dir;
+    bool walk_horizontal; // left/right walk, else up/down
+    Segment (*floor_line)(const Edges&);
+    int gesture;          // global.s_head value that slams this mode; 0 = none
+    int shake_at;         // contact count on which a slam shakes the screen
+    bool ring;            // the slam rings and counts its frames in `a`
+    bool rise_clears_c;   // a rise restarts the slam's contact count
+    bool light_slam;      // gravity 0.4 holds through the slam
+    bool d_ends_jump;     // leaving the line during a slam forbids a rise
+};
+
+constexpr GravityMode kDown{.fall_dir = 270,
+                            .rotation = 0,
+                            .rise_key = Key::Up,
+                            .rise_dir = 90,
+                            .walk_horizontal = true,
+                            .floor_line = [](const Edges& e) { return Segment{e.l, e.b - 8, e.r, e.b - 8}; },
+                            .gesture = 3,
+                            .shake_at = 2,
+                            .ring = true,
+                            .rise_clears_c = true,
+                            .light_slam = false,
+                            .d_ends_jump = true};
+constexpr GravityMode kUp{.fall_dir = 90,
+                          .rotation = 180,
+                          .rise_key = Key::Down,
+                          .rise_dir = 270,
+                          .walk_horizontal = true,
+                          .floor_line = [](const Edges& e) { return Segment{e.l, e.t + 8, e.r, e.t + 8}; },
+                          .gesture = 1,
+                          .shake_at = 2,
+                          .ring = false,
+                          .rise_clears_c = false,
+                          .light_slam = true,
+                          .d_ends_jump = true};
+constexpr GravityMode kLeft{.fall_dir = 180,
+                            .rotation = 270,
+                            .rise_key = Key::Right,
+                            .rise_dir = 0,
+                            .walk_horizontal = false,
+                            .floor_line = [](const Edges& e) { return Segment{e.l + 8, e.t + 8, e.l + 8, e.b - 8}; },
+                            .gesture = 0,
+                            .shake_at = 0,
+                            .ring = false,
+                            .rise_clears_c = false,
+                            .light_slam = false,
+                            .d_ends_jump = false};
+// Its floor line is slanted, from the top right corner to 8 pixels inside
+// the bottom right one.
+constexpr GravityMode kRight{.fall_dir = 0,
+                             .rotation = 90,
+                             .rise_key = Key::Left,
+                             .rise_dir = 180,
+                             .walk_horizontal = false,
+                             .floor_line = [](const Edges& e) { return Segment{e.r, e.t, e.r - 8, e.b}; },
+                             .gesture = 2,
+                             .shake_at = 1,
+                             .ring = false,
+                             .rise_clears_c = false,
+                             .light_slam = false,
+                             .d_ends_jump = true};
 
 }  // namespace
 
@@ -171,14 +222,8 @@ void Soul::gravity_step(Game& g, int mode) {
     }
 
     // 4. Floor line, tested from where last frame's clamp left the heart.
-    const Edges e = target_edges(gl);
-    bool on_line = false;
-    switch (mode) {
-        case 2: on_line = segment_touches(*this, e.l, e.b - 8, e.r, e.b - 8); break;
-        case 3: on_line = segment_touches(*this, e.l, e.t + 8, e.r, e.t + 8); break;
-        case 4: on_line = segment_touches(*this, e.l + 8, e.t + 8, e.l + 8, e.b - 8); break;
-        default: on_line = segment_touches(*this, e.r, e.t, e.r - 8, e.b); break;
-    }
+    const Segment line = m.floor_line(target_edges(gl));
+    const bool on_line = segment_touches(*this, line.x1, line.y1, line.x2, line.y2);
     if (on_line) {
         jump = 1;
         ++c;

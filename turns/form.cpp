@@ -8,9 +8,16 @@
 
 namespace vl {
 
-void say(Game& g, const Line& line, int text_spd, int blip) {
+void say(Game& g, const Line& line, const Voice& voice) {
     g.global.s_act = line.face;
-    spawn_text_talk(g, 430, 70, text_spd, colors::black, 5, "voice_boss", blip, line.text);
+    spawn_text_talk(g, {.x = 430,
+                        .y = 70,
+                        .text_spd = voice.text_spd,
+                        .c_color = colors::black,
+                        .fnt = 5,
+                        .sound = "voice_boss",
+                        .b = voice.blip,
+                        .text = line.text});
 }
 
 bool enemy_turn(Game& g, Battle& b, const Speech& speech, bool set_box_depth, double box_depth) {
@@ -18,11 +25,11 @@ bool enemy_turn(Game& g, Battle& b, const Speech& speech, bool set_box_depth, do
     ++b.a;
     if (gl.text_next == 0 && b.a == 30) {
         g.create<TK>(390, 50, -10);
-        say(g, speech.first, speech.text_spd, speech.blip);
+        say(g, speech.first, speech.voice);
     }
-    if (speech.lines == 2 && gl.text_next == 1 && b.a == 20) say(g, speech.second, speech.text_spd, speech.blip);
+    if (speech.lines() == 2 && gl.text_next == 1 && b.a == 20) say(g, speech.second, speech.voice);
 
-    if (gl.text_next != speech.lines) return false;
+    if (gl.text_next != speech.lines()) return false;
     if (set_box_depth)
         if (Kuang* box = g.find<Kuang>()) box->depth = box_depth;
     gl.s_act = 11;

@@ -15,18 +15,24 @@ struct Line {
     std::string_view text;
 };
 
-// How a turn speaks: one or two lines, typed at one speed with one blip
-// interval.
+// How the boss types a line: frames per character, and frames between
+// blips (0 silent).
+struct Voice {
+    int text_spd;
+    int blip;
+};
+
+// How a turn speaks: one or two lines in one voice.
 struct Speech {
     Line first;
-    Line second{0, {}};
-    int lines = 1;
-    int text_spd = 3;
-    int blip = 4;
+    Line second = {.face = 0, .text = {}};  // none in a one-line turn
+    Voice voice;
+
+    int lines() const { return second.text.empty() ? 1 : 2; }
 };
 
 // One boss line at the speech position.
-void say(Game& g, const Line& line, int text_spd, int blip);
+void say(Game& g, const Line& line, const Voice& voice);
 
 // The turn's dialogue and the start of every attack frame. Counts the
 // dialogue frame, brings the bubble and the lines up on their frames and,
