@@ -76,7 +76,7 @@ ActResult apply_act(Game& g, int selection) {
             gl.reduction = 0;
             return {"* Vass' attack power has become normal", 3};
         case 3:
-            if (gl.huihe < 5) return {"vass，ATK：3 DEF：3 former puppet", 10};
+            if (gl.huihe < enemy_huihe(3)) return {"vass，ATK：3 DEF：3 former puppet", 10};
             return {"vass，ATK：3 DEF：3 Current status:\nCompletely lost connection and \nfully generated autonomous "
                     "consciousness",
                     10};

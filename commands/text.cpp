@@ -84,7 +84,7 @@ void Text::create(Game&) {
 
 void Text::step(Game& g) {
     const Global& gl = g.global;
-    if (!(gl.battle == 0 && gl.select == 0 && gl.player == 1)) {
+    if (!(gl.battle == kMenuSide && gl.select == kNoButton && gl.player == kPlayerOnBar)) {
         // The bar was left: go, and let creat type the line afresh on return.
         if (Creat* creat = g.find<Creat>()) creat->a = 0;
         g.remove(*this);
@@ -132,15 +132,15 @@ void TextItem::step(Game& g) {
     if (text_num < length()) {
         // While it types, the menus stay pinned and the bar is nobody's.
         pin_menus(g, 1);
-        gl.player = 0;
+        gl.player = kPlayerWaits;
     }
     complete_on_x(g);
     if (complete() && g.input.pressed(Key::Z) && gl.wait == 0) {
         gl.p_alp = 1;
         pin_menus(g, 0);
-        gl.select = 0;
+        gl.select = kNoButton;
         gl.wait = 1;
-        gl.player = 1;
+        gl.player = kPlayerOnBar;
         gl.s_act = 4;
         g.remove(*this);
     }

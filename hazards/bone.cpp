@@ -128,7 +128,7 @@ Bone& spawn_bone1(Game& g, const Bone1Params& p) {
 }
 
 void bar_harassment(Game& g, int& ti) {
-    if (g.global.huihe < 8 || g.global.huihe >= 13) return;
+    if (g.global.huihe < player_huihe(5) || g.global.huihe >= enemy_huihe(7)) return;
     // A short rise and fall under a button, in mode 4 so that it shows on the
     // bar outside the box.
     auto rise_under = [&g](double x) {

@@ -61,8 +61,9 @@ struct Bone1Params {
 };
 Bone& spawn_bone1(Game& g, const Bone1Params& p);
 
-// The bones that rise under the command buttons while 8 <= global.huihe < 13.
-// `battle` calls this right after its turn dispatch, with its own counter.
+// The bones that rise under the command buttons from player turn 5 until
+// enemy turn 7 begins. `battle` calls this right after its turn dispatch,
+// with its own counter.
 void bar_harassment(Game& g, int& ti);
 
 }  // namespace vl

@@ -48,7 +48,7 @@ constexpr GravityMode kDown{.fall_dir = 270,
                             .rise_dir = 90,
                             .walk_horizontal = true,
                             .floor_line = [](const Edges& e) { return Segment{e.l, e.b - 8, e.r, e.b - 8}; },
-                            .gesture = 3,
+                            .gesture = kGestureArmsDown,
                             .shake_at = 2,
                             .ring = true,
                             .rise_clears_c = true,
@@ -60,7 +60,7 @@ constexpr GravityMode kUp{.fall_dir = 90,
                           .rise_dir = 270,
                           .walk_horizontal = true,
                           .floor_line = [](const Edges& e) { return Segment{e.l, e.t + 8, e.r, e.t + 8}; },
-                          .gesture = 1,
+                          .gesture = kGestureArmsUp,
                           .shake_at = 2,
                           .ring = false,
                           .rise_clears_c = false,
@@ -72,7 +72,7 @@ constexpr GravityMode kLeft{.fall_dir = 180,
                             .rise_dir = 0,
                             .walk_horizontal = false,
                             .floor_line = [](const Edges& e) { return Segment{e.l + 8, e.t + 8, e.l + 8, e.b - 8}; },
-                            .gesture = 0,
+                            .gesture = kGestureNone,
                             .shake_at = 0,
                             .ring = false,
                             .rise_clears_c = false,
@@ -86,7 +86,7 @@ constexpr GravityMode kRight{.fall_dir = 0,
                              .rise_dir = 180,
                              .walk_horizontal = false,
                              .floor_line = [](const Edges& e) { return Segment{e.r, e.t, e.r - 8, e.b}; },
-                             .gesture = 2,
+                             .gesture = kGestureSweep,
                              .shake_at = 1,
                              .ring = false,
                              .rise_clears_c = false,
@@ -101,24 +101,24 @@ void Soul::step(Game& g) {
     Global& gl = g.global;
     const Input& in = g.input;
 
-    if (gl.battle == 0) {
+    if (gl.battle == kMenuSide) {
         menu_step(g);
-    } else if (gl.battle == 1) {
+    } else if (gl.battle == kBattleSide) {
         gl.p_x = x;
         gl.p_y = y;
         switch (gl.soul) {
-            case 1: free_step(in); break;
-            case 2: gravity_step(g, 2); break;
-            case 3: gravity_step(g, 3); break;
-            case 4: gravity_step(g, 4); break;
-            case 5: gravity_step(g, 5); break;
+            case kSoulFree: free_step(in); break;
+            case kSoulDown: gravity_step(g, kSoulDown); break;
+            case kSoulUp: gravity_step(g, kSoulUp); break;
+            case kSoulLeft: gravity_step(g, kSoulLeft); break;
+            case kSoulRight: gravity_step(g, kSoulRight); break;
             default: break;
         }
         // Read after the mode, so a change of X shows from the next frame.
         speed_p = in.held(Key::X) ? 2 : 3;
     }
 
-    if (gl.soul == 6) {
+    if (gl.soul == kSoulFall) {
         rotation = 0;
         gravity = 0;
         y += 4;
@@ -126,7 +126,7 @@ void Soul::step(Game& g) {
         if (in.held(Key::Right)) x += speed_p;
     }
 
-    if (gl.soul == 0 || gl.soul == 1) {
+    if (gl.soul == kSoulNone || gl.soul == kSoulFree) {
         c = 0;
         gl.p_col = colors::red;
     }
@@ -134,18 +134,18 @@ void Soul::step(Game& g) {
 
 void Soul::menu_step(Game& g) {
     Global& gl = g.global;
-    if (gl.player == 1) {
+    if (gl.player == kPlayerOnBar) {
         auto aim = [&](double tx, double ty, double rot) {
             gl.p_x = tx;
             gl.p_y = ty;
             rotation = rot;
         };
-        if (gl.select == 0) {
+        if (gl.select == kNoButton) {
             static constexpr Point kButtons[] = {{45, 453}, {207, 453}, {367, 453}, {525, 453}};
-            if (gl.button >= 1 && gl.button <= 4) aim(kButtons[gl.button - 1].x, kButtons[gl.button - 1].y, 0);
-        } else if (gl.select == 1 && gl.button == 1) {
+            if (gl.button >= kFightButton && gl.button <= kMercyButton) aim(kButtons[gl.button - 1].x, kButtons[gl.button - 1].y, 0);
+        } else if (gl.select == kFightButton && gl.button == kFightButton) {
             aim(50, 290, 0);
-        } else if (gl.select == 2 && gl.button == 2) {
+        } else if (gl.select == kActButton && gl.button == kActButton) {
             if (gl.act_select == 1) aim(50, 290, 0);
             else if (gl.act_select == 2) aim(400, 290, 0);
             else if (gl.act_select == 3) aim(50, 330, 0);
@@ -154,10 +154,10 @@ void Soul::menu_step(Game& g) {
         y += (gl.p_y - y) * 0.5;
         // These two targets are taken after the glide, so the heart sets off
         // toward them a frame later than toward the others.
-        if (gl.select == 4 && gl.button == 4) aim(50, 290, 0);
-        else if (gl.select == 3 && gl.button == 3) aim(70, 320, 90);
+        if (gl.select == kMercyButton && gl.button == kMercyButton) aim(50, 290, 0);
+        else if (gl.select == kItemButton && gl.button == kItemButton) aim(70, 320, 90);
     }
-    gl.soul = 0;
+    gl.soul = kSoulNone;
     speed = 0;
     gravity = 0;
 }
@@ -175,10 +175,10 @@ void Soul::free_step(const Input& in) {
 void Soul::gravity_step(Game& g, int mode) {
     Global& gl = g.global;
     const Input& in = g.input;
-    const GravityMode& m = mode == 2 ? kDown : mode == 3 ? kUp : mode == 4 ? kLeft : kRight;
+    const GravityMode& m = mode == kSoulDown ? kDown : mode == kSoulUp ? kUp : mode == kSoulLeft ? kLeft : kRight;
 
     // 1. Slam.
-    if (m.gesture == 0) {
+    if (m.gesture == kGestureNone) {
         gravity = 0.4;
     } else if (gl.s_head == m.gesture) {
         d = 1;
@@ -249,7 +249,7 @@ void Soul::gravity_step(Game& g, int mode) {
 }
 
 void Soul::end_step(Game& g) {
-    if (g.global.battle != 1) return;
+    if (g.global.battle != kBattleSide) return;
     const Edges e = target_edges(g.global);
     const double fx = x, fy = y;
     x = clamp(x, e.l + 7, e.r - 7);
@@ -263,10 +263,10 @@ void Soul::end_step(Game& g) {
     // every frame before the clamp, so for the hazards it keeps counting as
     // moving.
     const int mode = g.global.soul;
-    if (mode < 2 || mode > 5 || speed == 0) return;
+    if (mode < kSoulDown || mode > kSoulRight || speed == 0) return;
     const double hs = lengthdir_x(speed, direction), vs = lengthdir_y(speed, direction);
-    const bool landed = (mode == 2 && fy > y && vs > 0) || (mode == 3 && fy < y && vs < 0) ||
-                        (mode == 4 && fx < x && hs < 0) || (mode == 5 && fx > x && hs > 0);
+    const bool landed = (mode == kSoulDown && fy > y && vs > 0) || (mode == kSoulUp && fy < y && vs < 0) ||
+                        (mode == kSoulLeft && fx < x && hs < 0) || (mode == kSoulRight && fx > x && hs > 0);
     if (landed) speed = 0;
 }
 

@@ -58,22 +58,22 @@ void show_heart(Game& g) { g.global.p_alp = 1; }
 
 void teardown(Game& g, Battle& b, int next_huihe, BossHome boss) {
     Global& gl = g.global;
-    gl.select = 0;
-    gl.button = 1;
-    gl.player = 1;
+    gl.select = kNoButton;
+    gl.button = kFightButton;
+    gl.player = kPlayerOnBar;
     gl.huihe = next_huihe;
-    gl.battle = 0;
+    gl.battle = kMenuSide;
     gl.energy = 2;
     b.a = 0;
     b.timer = 0;
     gl.fight_1 = 0;
     gl.text_next = 0;
     gl.p_col = colors::red;
-    gl.soul = 0;
+    gl.soul = kSoulNone;
     gl.s_act = 4;
-    gl.s_move = 0;
+    gl.s_move = kDodgeIdle;
     gl.s_body = 0;
-    gl.s_head = 0;
+    gl.s_head = kGestureNone;
     if (Kuang* box = g.find<Kuang>()) box->depth = 0;
     gl.f_x = 320;
     gl.f_y = 320;

@@ -58,15 +58,15 @@ void huihe0(Game& g, Battle& b) {
         // Until the first line is dismissed the bar is dead, the heart is held
         // at the centre and the box grows straight to its attack size.
         if (Kuang* box = g.find<Kuang>()) box->depth = -2;
-        gl.soul = 1;
+        free_heart(g);
         show_heart(g);
         place_heart(g, 320, 320);
-        gl.button = 0;
-        gl.battle = 1;
+        gl.button = kNoButton;
+        gl.battle = kBattleSide;
         gl.fight_1 = 4;
         gl.fig_select = 4;
-        gl.player = 0;
-        gl.select = 0;
+        gl.player = kPlayerWaits;
+        gl.select = kNoButton;
         set_box(g, 140, 140);
         if (b.a == 30) {
             g.create<TK>(390, 50, -10);
@@ -143,7 +143,7 @@ void huihe0(Game& g, Battle& b) {
 
     if (gl.text_next == 2) {
         g.remove_all<TK>();
-        teardown(g, b, 0, BossHome::Leave);
+        teardown(g, b, player_huihe(1), BossHome::Leave);
     }
 }
 

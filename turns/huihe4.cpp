@@ -48,7 +48,7 @@ void huihe4(Game& g, Battle& b) {
     // The corridor in a tall box, the boss stepped aside.
     t.at(10, [&] {
         place_heart(g, 320);
-        g.global.soul = 1;
+        free_heart(g);
     });
     t.at(20, [&] {
         g.global.f_x = 320;

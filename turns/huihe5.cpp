@@ -53,7 +53,7 @@ void huihe5(Game& g, Battle& b) {
 
     t.at(10, [&] {
         place_heart(g, 320);
-        g.global.soul = 1;
+        free_heart(g);
     });
     // The height stays at the player turn's 128.
     t.at(20, [&] {

@@ -27,7 +27,7 @@ void huihe6(Game& g, Battle& b) {
 
     t.at(10, [&] {
         place_heart(g, 320);
-        g.global.soul = 1;
+        free_heart(g);
     });
     t.at(20, [&] {
         set_box(g, 200, 160);

@@ -45,7 +45,7 @@ void wave(Game& g) {
 void flip(Game& g, double angle) {
     if (const Soul* soul = g.find<Soul>()) g.create<SoulBlue>(soul->x, soul->y, soul->depth);
     g.play_sound("shua", 100);
-    g.global.s_head = 3;
+    slam(g, Slam::Down);
     g.create<Black>(320, 320, kDepthOnTop);
     g.view.angle = angle;
 }
@@ -69,7 +69,7 @@ void huihe7(Game& g, Battle& b) {
     // The gravity corridor, turned upside down and back twice.
     t.at(10, [&] {
         place_heart(g, 320);
-        g.global.soul = 2;
+        g.global.soul = kSoulDown;
     });
     t.at(20, [&] {
         set_box(g, 330, 140);
