@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "commands/text.h"
-#include "core/battle.h"
+#include "assembly/battle.h"
 #include "core/game.h"
 #include "runtime/assets.h"
 #include "runtime/canvas.h"

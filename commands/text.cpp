@@ -5,8 +5,8 @@
 
 #include "commands/act.h"
 #include "commands/item.h"
-#include "core/battle.h"
-#include "core/creat.h"
+#include "assembly/battle.h"
+#include "assembly/creat.h"
 #include "runtime/text.h"
 
 namespace vl {

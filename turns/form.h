@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/battle.h"
+#include "assembly/battle.h"
 #include "core/game.h"
 
 namespace vl {

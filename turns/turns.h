@@ -3,7 +3,7 @@
 // clock `timer`.
 #pragma once
 
-#include "core/battle.h"
+#include "assembly/battle.h"
 #include "core/game.h"
 
 namespace vl {

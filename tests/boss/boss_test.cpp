@@ -9,7 +9,7 @@
 #include "boss/face.h"
 #include "boss/s.h"
 #include "boss/vass.h"
-#include "core/battle.h"
+#include "assembly/battle.h"
 #include "support/session.h"
 #include "turns/form.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/app.h"
-#include "runtime/sdl/sdl_window.h"
+#include "platform/app.h"
+#include "platform/sdl/sdl_window.h"
 #include "runtime/state_hash.h"
 #include "screens/sur.h"
 #include "dummy_window.h"

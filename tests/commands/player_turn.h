@@ -6,7 +6,7 @@
 
 #include "commands/fight2.h"
 #include "commands/text.h"
-#include "core/battle.h"
+#include "assembly/battle.h"
 #include "support/battle.h"
 #include "turns/form.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "runtime/input_script.h"
-#include "runtime/options.h"
+#include "platform/options.h"
 
 namespace vl::fuzz {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "runtime/app.h"
+#include "platform/app.h"
 #include "support/app.h"
 #include "runtime/png.h"
 #include "support/files.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commands/text.h"
-#include "core/battle.h"
-#include "core/creat.h"
+#include "assembly/battle.h"
+#include "assembly/creat.h"
 #include "core/kuang.h"
 #include "heart/soul.h"
 #include "support/session.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/assets.h"
-#include "runtime/options.h"
+#include "platform/options.h"
 #include "runtime/platform.h"
 
 struct SDL_Window;

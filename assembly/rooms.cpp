@@ -2,7 +2,7 @@
 // The game starts in the first, `title`, and every restart returns there.
 #include "boss/eye.h"
 #include "boss/face.h"
-#include "core/creat.h"
+#include "assembly/creat.h"
 #include "core/game.h"
 #include "screens/android_mobilekey.h"
 #include "screens/bt_start.h"

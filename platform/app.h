@@ -14,10 +14,10 @@
 
 #include "core/game.h"
 #include "runtime/audio.h"
-#include "runtime/bench_report.h"
+#include "platform/bench_report.h"
 #include "runtime/canvas.h"
 #include "runtime/input_script.h"
-#include "runtime/options.h"
+#include "platform/options.h"
 #include "runtime/platform.h"
 #include "runtime/trace.h"
 

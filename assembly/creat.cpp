@@ -1,5 +1,5 @@
 // creat - battle setup and turn flow.
-#include "core/creat.h"
+#include "assembly/creat.h"
 
 #include <utility>
 
@@ -9,7 +9,7 @@
 #include "commands/item.h"
 #include "commands/mecry.h"
 #include "commands/text.h"
-#include "core/battle.h"
+#include "assembly/battle.h"
 #include "core/data.h"
 #include "core/kuang.h"
 #include "heart/soul.h"

@@ -6,7 +6,7 @@
 //   screenshots; the trace line; sounds to the audio device; release the
 //   off-screen pictures of removed owners; message boxes; end the frame
 //   (phase 7: room change, restart, end).
-#include "runtime/app.h"
+#include "platform/app.h"
 
 #include <chrono>
 #include <string>

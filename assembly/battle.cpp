@@ -1,5 +1,5 @@
 // battle - the turn dispatcher.
-#include "core/battle.h"
+#include "assembly/battle.h"
 
 #include "hazards/bone.h"
 #include "screens/bjm1.h"
