@@ -3,13 +3,13 @@
 
 #include <utility>
 
+#include "assembly/battle.h"
 #include "boss/vass.h"
 #include "commands/act.h"
 #include "commands/fight.h"
 #include "commands/item.h"
 #include "commands/mecry.h"
 #include "commands/text.h"
-#include "assembly/battle.h"
 #include "core/data.h"
 #include "core/kuang.h"
 #include "heart/soul.h"

@@ -5,8 +5,7 @@
 
 #include "commands/act.h"
 #include "commands/item.h"
-#include "assembly/battle.h"
-#include "assembly/creat.h"
+#include "core/clocks.h"
 #include "runtime/text.h"
 
 namespace vl {
@@ -86,7 +85,7 @@ void Text::step(Game& g) {
     const Global& gl = g.global;
     if (!(gl.battle == kMenuSide && gl.select == kNoButton && gl.player == kPlayerOnBar)) {
         // The bar was left: go, and let creat type the line afresh on return.
-        if (Creat* creat = g.find<Creat>()) creat->a = 0;
+        if (CreatClock* creat = g.find<CreatClock>()) creat->a = 0;
         g.remove(*this);
         return;
     }
@@ -113,7 +112,7 @@ void TextTalk::step(Game& g) {
         gl.wait = 1;
         // The turn script times its next line from this press.
         if (g.room() == "fight1")
-            if (Battle* battle = g.find<Battle>()) battle->a = 0;
+            if (BattleClocks* battle = g.find<BattleClocks>()) battle->a = 0;
         g.remove(*this);
     }
 }

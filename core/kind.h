@@ -90,8 +90,10 @@ consteval bool declares_removed() {
 
 }  // namespace kind_check
 
-template <class D>
-class Kind : public EntityOf<D> {
+// `Base` is Entity, or a class derived from it that lower layers know the
+// kind by (core/clocks.h).
+template <class D, class Base = Entity>
+class Kind : public EntityOf<D, Base> {
 public:
     Kind() {
         using namespace kind_check;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "assembly/rooms.h"
 #include "runtime/png.h"
 #include "runtime/text.h"
 #include "runtime/state_hash.h"
@@ -31,7 +32,7 @@ std::uint64_t seed_from_clock() {
 App::App(const Options& options, const Assets& assets, std::uint64_t seed)
     : options_(options),
       seed_(seed),
-      game_(std::make_unique<Game>(assets, seed, options.world_config())),
+      game_(std::make_unique<Game>(assets, make_rooms(), seed, options.world_config())),
       canvas_(std::make_unique<Canvas>()) {
     canvas_->set_reduce_flashing(options.reduce_flashing);
     trace_kinds_.all = options.trace_all_kinds;

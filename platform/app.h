@@ -13,11 +13,11 @@
 #include <variant>
 
 #include "core/game.h"
-#include "runtime/audio.h"
 #include "platform/bench_report.h"
+#include "platform/options.h"
+#include "runtime/audio.h"
 #include "runtime/canvas.h"
 #include "runtime/input_script.h"
-#include "platform/options.h"
 #include "runtime/platform.h"
 #include "runtime/trace.h"
 

@@ -20,7 +20,7 @@ void say(Game& g, const Line& line, const Voice& voice) {
                         .text = line.text});
 }
 
-bool enemy_turn(Game& g, Battle& b, const Speech& speech, bool set_box_depth, double box_depth) {
+bool enemy_turn(Game& g, BattleClocks& b, const Speech& speech, bool set_box_depth, double box_depth) {
     Global& gl = g.global;
     ++b.a;
     if (gl.text_next == 0 && b.a == 30) {
@@ -56,7 +56,7 @@ void set_box(Game& g, double w, double h) {
 
 void show_heart(Game& g) { g.global.p_alp = 1; }
 
-void teardown(Game& g, Battle& b, int next_huihe, BossHome boss) {
+void teardown(Game& g, BattleClocks& b, int next_huihe, BossHome boss) {
     Global& gl = g.global;
     gl.select = kNoButton;
     gl.button = kFightButton;

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "assembly/battle.h"
+#include "core/clocks.h"
 #include "core/game.h"
 
 namespace vl {
@@ -39,7 +39,8 @@ void say(Game& g, const Line& line, const Voice& voice);
 // once all lines are dismissed, does the attack phase's duties (the box at
 // `box_depth`, unless the turn keeps it where it is; face 11; no bubble) and
 // advances the attack clock. Returns true on the frames of the attack phase.
-bool enemy_turn(Game& g, Battle& b, const Speech& speech, bool set_box_depth = true, double box_depth = -2);
+bool enemy_turn(Game& g, BattleClocks& b, const Speech& speech, bool set_box_depth = true,
+                double box_depth = -2);
 
 // Setup moves of a turn's first attack frames.
 void place_heart(Game& g, double x);
@@ -52,10 +53,10 @@ enum class BossHome { Leave, Reset };
 // The teardown on a turn's last frame: the record back to its player-turn
 // values, global.huihe to `next_huihe`, the box to its player-turn size and
 // depth and, for the turns that move the boss, the boss home.
-void teardown(Game& g, Battle& b, int next_huihe, BossHome boss);
+void teardown(Game& g, BattleClocks& b, int next_huihe, BossHome boss);
 
 // An enemy turn's teardown: on to the next player turn.
-inline void end_turn(Game& g, Battle& b, BossHome boss = BossHome::Leave) {
+inline void end_turn(Game& g, BattleClocks& b, BossHome boss = BossHome::Leave) {
     teardown(g, b, g.global.huihe + 1, boss);
 }
 

@@ -50,7 +50,7 @@ void aimed_blaster(Game& g) {
 
 }  // namespace
 
-void huihe0(Game& g, Battle& b) {
+void huihe0(Game& g, BattleClocks& b) {
     Global& gl = g.global;
     ++b.a;
 

@@ -40,7 +40,7 @@ void beam_pair(Game& g, double left, double right) {
 
 }  // namespace
 
-void huihe1(Game& g, Battle& b) {
+void huihe1(Game& g, BattleClocks& b) {
     static constexpr Speech kSpeech{
         .first = {.face = 1,
                   .text = "* Don't think that I won't\n"

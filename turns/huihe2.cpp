@@ -42,7 +42,7 @@ void close_in(Game& g) {
 
 }  // namespace
 
-void huihe2(Game& g, Battle& b) {
+void huihe2(Game& g, BattleClocks& b) {
     static constexpr Speech kSpeech{
         .first = {.face = 10, .text = "......."},
         .voice = {.text_spd = 3, .blip = 4}};

@@ -28,7 +28,7 @@ void spear(Game& g, double from_x, double to_x, double charge_bonus) {
 
 }  // namespace
 
-void huihe3(Game& g, Battle& b) {
+void huihe3(Game& g, BattleClocks& b) {
     static constexpr Speech kSpeech{
         .first = {.face = 0,
                   .text = "* The magic crystal shards\n"

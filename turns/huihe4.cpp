@@ -35,7 +35,7 @@ void long_bone_at_heart(Game& g) {
 
 }  // namespace
 
-void huihe4(Game& g, Battle& b) {
+void huihe4(Game& g, BattleClocks& b) {
     static constexpr Speech kSpeech{
         .first = {.face = 12, .text = "* everything..."},
         .second = {.face = 6, .text = "* Time to liquidate."},

@@ -44,7 +44,7 @@ void blasters_across(Game& g, int t) {
 
 }  // namespace
 
-void huihe5(Game& g, Battle& b) {
+void huihe5(Game& g, BattleClocks& b) {
     static constexpr Speech kSpeech{
         .first = {.face = 1, .text = "* ......."},
         .voice = {.text_spd = 4, .blip = 5}};

@@ -17,7 +17,7 @@ void bone_across(Game& g, double x, double y, double speed, double direction) {
 
 }  // namespace
 
-void huihe6(Game& g, Battle& b) {
+void huihe6(Game& g, BattleClocks& b) {
     static constexpr Speech kSpeech{
         .first = {.face = 10, .text = "* ..."},
         .second = {.face = 0, .text = "* ..."},

@@ -58,7 +58,7 @@ void long_bone(Game& g) {
 
 }  // namespace
 
-void huihe7(Game& g, Battle& b) {
+void huihe7(Game& g, BattleClocks& b) {
     static constexpr Speech kSpeech{
         .first = {.face = 10, .text = "* ..."},
         .second = {.face = 0, .text = "* ..."},

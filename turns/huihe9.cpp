@@ -9,7 +9,7 @@
 
 namespace vl {
 
-void huihe9(Game& g, Battle& b) {
+void huihe9(Game& g, BattleClocks& b) {
     Global& gl = g.global;
     g.remove_all<S>();
     ++b.a;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "runtime/assets.h"
 #include "platform/options.h"
+#include "runtime/assets.h"
 #include "runtime/platform.h"
 
 struct SDL_Window;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/options.h"
-#include "runtime/platform.h"
 #include "platform/sdl/sdl_window.h"
+#include "runtime/platform.h"
 #include "support/session.h"
 
 namespace vl::test {

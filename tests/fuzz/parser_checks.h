@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/input_script.h"
 #include "platform/options.h"
+#include "runtime/input_script.h"
 
 namespace vl::fuzz {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "platform/app.h"
-#include "support/app.h"
 #include "runtime/png.h"
+#include "support/app.h"
 #include "support/files.h"
 #include "support/session.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/input_script.h"
 #include "platform/options.h"
+#include "runtime/input_script.h"
 
 namespace vl {
 namespace {
