@@ -11,8 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "assembly/battle.h"
+#include "assembly/rooms.h"
 #include "commands/text.h"
-#include "core/battle.h"
 #include "core/game.h"
 #include "runtime/assets.h"
 #include "runtime/canvas.h"
@@ -31,7 +32,7 @@ const Assets& game_assets() {
 // input script tapping Z every 4 frames (down on frames 4, 8, ..., up on the
 // frame after), frame by frame as the frame loop runs it.
 struct Run {
-    Game game{game_assets(), 1, WorldConfig{.debug = true}};
+    Game game{game_assets(), make_rooms(), 1, WorldConfig{.debug = true}};
     Canvas canvas;
 
     Run() { game.start(); }

@@ -16,7 +16,7 @@ void S::step(Game& g) {
 void S::draw(const Game& g, Canvas& c) const {
     // Only a running dodge shows its trail: the afterimages vanish the moment
     // the boss is back, even those that have not faded yet.
-    if (g.global.s_move != 1) return;
+    if (g.global.s_move != kDodging) return;
     draw_figure(g, c, x, kLegsY, x, kBodyY, kFaceY, colors::afterimage, alpha);
 }
 

@@ -60,7 +60,7 @@ void Vass::step(Game& g) {
     Global& gl = g.global;
 
     // The turn advances once per dodge: `a` is held at 0 while the dodge runs.
-    if (gl.s_move == 2) {
+    if (gl.s_move == kDodgeDone) {
         ++a;
         if (a == 1) {
             gl.s_body = 0;
@@ -71,7 +71,7 @@ void Vass::step(Game& g) {
     // The sway sets the pose afresh every frame (not in the intro), so the
     // gestures below are offsets from it and never build up.
     ++ti;
-    if (gl.huihe > -1) {
+    if (gl.huihe > kIntroTurn) {
         x = x_2 + 2 * std::cos(0.1 * (ti - 0.1)) - 2;
         body_y = y_1 + 2 * std::sin(0.2 * (ti - 0.1));
         hand_y = y_2 + 2 * std::sin(0.2 * (ti - 0.1));
@@ -79,7 +79,7 @@ void Vass::step(Game& g) {
 
     // The dodge moves x_2 after the sway has read it, so body and face follow
     // the legs one frame late while the boss slides.
-    if (gl.s_move == 1) {
+    if (gl.s_move == kDodging) {
         a = 0;
         if (++b == 2) {
             g.create<S>(xprevious, let_y, 2);
@@ -102,25 +102,25 @@ void Vass::step(Game& g) {
                 } else {
                     ad = 0;
                     move = 0;
-                    gl.s_move = 2;
+                    gl.s_move = kDodgeDone;
                 }
             }
         }
     }
 
-    if (gl.s_head >= 1 && gl.s_head <= 3) {
+    if (gl.s_head >= kGestureArmsUp && gl.s_head <= kGestureArmsDown) {
         const int n = ++head;
         int last = 20;
         switch (gl.s_head) {
-            case 1:
+            case kGestureArmsUp:
                 play_keys(g, kRaise, n);
                 last = 22;
                 break;
-            case 2:
+            case kGestureSweep:
                 play_keys(g, kSweep, n);
                 x = (n <= 9 ? 167.5 : 160) + x / 2;  // halfway toward 335, then toward 320
                 break;
-            case 3:
+            case kGestureArmsDown:
                 play_keys(g, kDip, n);
                 if (n <= 10) {  // halfway toward 139/100, then toward 129/90
                     body_y = 69.5 + body_y / 2;
@@ -134,7 +134,7 @@ void Vass::step(Game& g) {
         if (n >= last) {
             gl.s_act = 1;
             gl.s_body = 0;
-            gl.s_head = 0;
+            gl.s_head = kGestureNone;
             head = 0;
         }
     } else {

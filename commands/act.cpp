@@ -76,7 +76,7 @@ ActResult apply_act(Game& g, int selection) {
             gl.reduction = 0;
             return {"* Vass' attack power has become normal", 3};
         case 3:
-            if (gl.huihe < 5) return {"vass，ATK：3 DEF：3 former puppet", 10};
+            if (gl.huihe < enemy_huihe(3)) return {"vass，ATK：3 DEF：3 former puppet", 10};
             return {"vass，ATK：3 DEF：3 Current status:\nCompletely lost connection and \nfully generated autonomous "
                     "consciousness",
                     10};
@@ -90,7 +90,9 @@ ActResult apply_act(Game& g, int selection) {
 void do_act(Game& g) {
     Global& gl = g.global;
     const ActResult result = apply_act(g, gl.act_select);
-    if (result.text) spawn_text_item(g, 80, 280, 2, colors::white, 4, "voice_menu", result.blip_every, result.text);
+    if (result.text) spawn_text_item(g, {.x = 80, .y = 280, .text_spd = 2, .fnt = 4, .sound = "voice_menu",
+                                         .b = result.blip_every,
+                             .text = result.text});
     if (Act* button = g.find<Act>()) button->act = false;
     end_choice(gl, gl.act_select);
 }

@@ -14,7 +14,7 @@ void place_button(Game& g, Entity& button, std::string_view image, double x) {
 }
 
 bool button_lit(const Global& gl, int number) {
-    return gl.player == 1 && (gl.select == number || gl.button == number);
+    return gl.player == kPlayerOnBar && (gl.select == number || gl.button == number);
 }
 
 void draw_button(const Game& g, Canvas& c, const Entity& button, int number) {
@@ -33,13 +33,13 @@ void open_menu(Game& g, int number, int& selection) {
 void close_menu(Game& g, int& selection) {
     g.play_sound("bi", kMenuSoundPriority);
     g.global.wait = 0;
-    g.global.select = 0;
+    g.global.select = kNoButton;
     selection = 0;
 }
 
 void end_choice(Global& gl, int& selection) {
     selection = 0;
-    gl.select = 0;
+    gl.select = kNoButton;
     gl.wait = 1;
 }
 

@@ -15,9 +15,6 @@
 
 namespace vl {
 
-// Button numbers along the bar, as global.button and global.select count them.
-inline constexpr int kFightButton = 1, kActButton = 2, kItemButton = 3, kMercyButton = 4;
-
 // Where the bar's buttons stand, on the bottom edge of the screen.
 inline constexpr double kButtonY = 480;
 

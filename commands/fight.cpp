@@ -27,9 +27,9 @@ void Fight::step(Game& g) {
     if (fig && in.pressed(Key::Z) && gl.fig_select == 1 && gl.wait == 0) {
         g.play_sound("bi", kMenuSoundPriority);
         gl.fig_select = 2;
-        gl.button = 0;  // nothing on the bar can be chosen until the next player turn
-        gl.player = 2;
-        gl.select = 0;
+        gl.button = kNoButton;  // nothing on the bar can be chosen until the next player turn
+        gl.player = kPlayerTargeting;
+        gl.select = kNoButton;
         fig = false;
         g.create<Fight1>(x, y, -1);
     }

@@ -16,7 +16,6 @@
 namespace vl {
 
 namespace {
-constexpr int kEndingTurn = 15;
 constexpr int kSoundPriority = 0;
 constexpr double kAboveEverything = -1111111;
 }  // namespace
@@ -63,7 +62,7 @@ void Fight3::step(Game& g) {
     }
     // The dodge sets the face to 6 earlier in the same frame; this 5 wins
     // because the slash steps after the boss.
-    gl.s_move = 1;
+    gl.s_move = kDodging;
     gl.fight_1 = 3;
     gl.s_act = 5;
     if (first_on_3) {

@@ -100,13 +100,15 @@ void use_item(Game& g) {
         if (entry == "* Pie") {
             gl.HP = gl.max_HP;
             gl.kr = kKrCap;
-            spawn_text_item(g, 80, 280, 5, colors::white, 4, "voice_menu", 10, "* You have restored all your HP");
+            spawn_text_item(g, {.x = 80, .y = 280, .text_spd = 5, .fnt = 4, .sound = "voice_menu", .b = 10,
+                                .text = "* You have restored all your HP"});
         } else {
             for (const ItemUse& use : kItems) {
                 if (entry != use.entry) continue;
                 gl.HP += use.heal;
                 gl.kr += use.heal;
-                spawn_text_item(g, 80, 280, use.text_spd, colors::white, 4, "voice_menu", 10, use.text);
+                spawn_text_item(g, {.x = 80, .y = 280, .text_spd = use.text_spd, .fnt = 4, .sound = "voice_menu",
+                                    .b = 10, .text = use.text});
                 break;
             }
         }

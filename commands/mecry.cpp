@@ -16,7 +16,7 @@ void Mecry::step(Game& g) {
     Global& gl = g.global;
     const Input& in = g.input;
 
-    if (in.pressed(Key::Z) && gl.button == kMercyButton && gl.select == 0 && gl.wait == 0)
+    if (in.pressed(Key::Z) && gl.button == kMercyButton && gl.select == kNoButton && gl.wait == 0)
         open_menu(g, kMercyButton, gl.mec_select);
     if (gl.mec_select == 1 && in.pressed(Key::X) && gl.wait == 0) close_menu(g, gl.mec_select);
 }

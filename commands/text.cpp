@@ -5,8 +5,7 @@
 
 #include "commands/act.h"
 #include "commands/item.h"
-#include "core/battle.h"
-#include "core/creat.h"
+#include "core/clocks.h"
 #include "runtime/text.h"
 
 namespace vl {
@@ -17,15 +16,14 @@ namespace {
 constexpr double kTextDepth = -26;
 
 template <class T>
-void spawn(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound, int b,
-           std::string_view text) {
-    T& t = g.create<T>(x, y, -10);
-    t.text = std::string(text);
-    t.text_spd = text_spd;
-    t.c_color = c_color;
-    t.fnt = fnt;
-    t.sound = std::string(sound);
-    t.b = b;
+void spawn(Game& g, const TextParams& p) {
+    T& t = g.create<T>(p.x, p.y, -10);
+    t.text = std::string(p.text);
+    t.text_spd = p.text_spd;
+    t.c_color = p.c_color;
+    t.fnt = p.fnt;
+    t.sound = std::string(p.sound);
+    t.b = p.b;
 }
 
 void pin_menus(Game& g, int a) {
@@ -85,9 +83,9 @@ void Text::create(Game&) {
 
 void Text::step(Game& g) {
     const Global& gl = g.global;
-    if (!(gl.battle == 0 && gl.select == 0 && gl.player == 1)) {
+    if (!(gl.battle == kMenuSide && gl.select == kNoButton && gl.player == kPlayerOnBar)) {
         // The bar was left: go, and let creat type the line afresh on return.
-        if (Creat* creat = g.find<Creat>()) creat->a = 0;
+        if (CreatClock* creat = g.find<CreatClock>()) creat->a = 0;
         g.remove(*this);
         return;
     }
@@ -114,7 +112,7 @@ void TextTalk::step(Game& g) {
         gl.wait = 1;
         // The turn script times its next line from this press.
         if (g.room() == "fight1")
-            if (Battle* battle = g.find<Battle>()) battle->a = 0;
+            if (BattleClocks* battle = g.find<BattleClocks>()) battle->a = 0;
         g.remove(*this);
     }
 }
@@ -133,15 +131,15 @@ void TextItem::step(Game& g) {
     if (text_num < length()) {
         // While it types, the menus stay pinned and the bar is nobody's.
         pin_menus(g, 1);
-        gl.player = 0;
+        gl.player = kPlayerWaits;
     }
     complete_on_x(g);
     if (complete() && g.input.pressed(Key::Z) && gl.wait == 0) {
         gl.p_alp = 1;
         pin_menus(g, 0);
-        gl.select = 0;
+        gl.select = kNoButton;
         gl.wait = 1;
-        gl.player = 1;
+        gl.player = kPlayerOnBar;
         gl.s_act = 4;
         g.remove(*this);
     }
@@ -163,24 +161,9 @@ void TextLast::fields(FieldVisitor& v) const { text_fields(v); }
 
 // --- Spawn routines -----------------------------------------------------------
 
-void spawn_text(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound, int b,
-                std::string_view text) {
-    spawn<Text>(g, x, y, text_spd, c_color, fnt, sound, b, text);
-}
-
-void spawn_text_talk(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
-                     int b, std::string_view text) {
-    spawn<TextTalk>(g, x, y, text_spd, c_color, fnt, sound, b, text);
-}
-
-void spawn_text_item(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
-                     int b, std::string_view text) {
-    spawn<TextItem>(g, x, y, text_spd, c_color, fnt, sound, b, text);
-}
-
-void spawn_text_last(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
-                     int b, std::string_view text) {
-    spawn<TextLast>(g, x, y, text_spd, c_color, fnt, sound, b, text);
-}
+void spawn_text(Game& g, const TextParams& p) { spawn<Text>(g, p); }
+void spawn_text_talk(Game& g, const TextParams& p) { spawn<TextTalk>(g, p); }
+void spawn_text_item(Game& g, const TextParams& p) { spawn<TextItem>(g, p); }
+void spawn_text_last(Game& g, const TextParams& p) { spawn<TextLast>(g, p); }
 
 }  // namespace vl

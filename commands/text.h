@@ -76,16 +76,24 @@ public:
     void fields(FieldVisitor& v) const;
 };
 
-// Each creates one box of its kind at (x, y) and copies the parameters into
-// its fields. `sound` is the voice's name: voice_menu, voice_narration or
-// voice_boss.
-void spawn_text(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound, int b,
-                std::string_view text);
-void spawn_text_talk(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
-                     int b, std::string_view text);
-void spawn_text_item(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
-                     int b, std::string_view text);
-void spawn_text_last(Game& g, double x, double y, int text_spd, Rgb c_color, int fnt, std::string_view sound,
-                     int b, std::string_view text);
+// What every spawn routine copies into its box: the text typed at (x, y),
+// `text_spd` frames a character, with the voice `sound` (voice_menu,
+// voice_narration or voice_boss) every `b` frames, 0 being silent.
+struct TextParams {
+    double x;
+    double y;
+    int text_spd;
+    Rgb c_color = colors::white;
+    int fnt;
+    std::string_view sound;
+    int b;
+    std::string_view text;
+};
+
+// Each creates one box of its kind.
+void spawn_text(Game& g, const TextParams& p);
+void spawn_text_talk(Game& g, const TextParams& p);
+void spawn_text_item(Game& g, const TextParams& p);
+void spawn_text_last(Game& g, const TextParams& p);
 
 }  // namespace vl

@@ -10,9 +10,10 @@
 
 namespace vl {
 
+// The rooms come from the game's assembly (assembly/rooms.h: make_rooms).
 class Game : public World {
 public:
-    Game(const Assets& assets, std::uint64_t seed, WorldConfig config = {});
+    Game(const Assets& assets, std::shared_ptr<const RoomTable> rooms, std::uint64_t seed, WorldConfig config = {});
 
     Global global;
 
@@ -23,8 +24,5 @@ protected:
     // values before the first room is entered again.
     void on_restart() override { global = Global{}; }
 };
-
-// The game's rooms, first the one it starts in.
-std::shared_ptr<const RoomTable> make_rooms();
 
 }  // namespace vl

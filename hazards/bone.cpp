@@ -96,44 +96,44 @@ void Bone::fields(FieldVisitor& v) const {
     v.field("hu", hu);
 }
 
-Bone& spawn_bone(Game& g, double x, double y, double length, double width, double alpha, double rotation,
-                 double speed, double direction, Rgb color, double depth) {
-    Bone& b = g.create<Bone>(x, y, depth);
+Bone& spawn_bone(Game& g, const BoneParams& p) {
+    Bone& b = g.create<Bone>(p.x, p.y, p.depth);
     b.mods = 0;
-    b.x = x;
-    b.y = y;
-    b.yscale = length;
-    b.xscale = width;
-    b.alpha = alpha;
-    b.rotation = rotation;
-    b.speed = speed;
-    b.direction = direction;
-    b.b_color = color;
-    b.depth = depth;
+    b.x = p.x;
+    b.y = p.y;
+    b.yscale = p.length;
+    b.xscale = p.width;
+    b.alpha = p.alpha;
+    b.rotation = p.rotation;
+    b.speed = p.speed;
+    b.direction = p.direction;
+    b.b_color = p.color;
+    b.depth = p.depth;
     return b;
 }
 
-Bone& spawn_bone1(Game& g, double x, double y, double width, double alpha, double rotation, Rgb color,
-                  double depth, double shrink_frame, double target_length, int mode) {
-    Bone& b = g.create<Bone>(x, y, depth);
-    b.i_y = target_length;
-    b.mods = mode;
-    b.x = x;
-    b.y = y;
-    b.xscale = width;
-    b.alpha = alpha;
-    b.rotation = rotation;
-    b.b_color = color;
-    b.depth = depth;
-    b.over = shrink_frame;
+Bone& spawn_bone1(Game& g, const Bone1Params& p) {
+    Bone& b = g.create<Bone>(p.x, p.y, p.depth);
+    b.i_y = p.target_length;
+    b.mods = p.mode;
+    b.x = p.x;
+    b.y = p.y;
+    b.xscale = p.width;
+    b.alpha = p.alpha;
+    b.rotation = p.rotation;
+    b.b_color = p.color;
+    b.depth = p.depth;
+    b.over = p.shrink_frame;
     return b;
 }
 
 void bar_harassment(Game& g, int& ti) {
-    if (g.global.huihe < 8 || g.global.huihe >= 13) return;
-    // A short rise and fall under a button: white, shrinking from frame 10,
-    // target 6, mode 4 so that it shows on the bar outside the box.
-    auto rise_under = [&g](double x) { spawn_bone1(g, x, 480, 1, 1, 0, colors::white, -11111, 10, 6, 4); };
+    if (g.global.huihe < player_huihe(5) || g.global.huihe >= enemy_huihe(7)) return;
+    // A short rise and fall under a button, in mode 4 so that it shows on the
+    // bar outside the box.
+    auto rise_under = [&g](double x) {
+        spawn_bone1(g, {.x = x, .y = 480, .depth = kDepthUnderBar, .shrink_frame = 10, .target_length = 6, .mode = 4});
+    };
     ++ti;
     if (ti == 1) {
         rise_under(45);   // FIGHT

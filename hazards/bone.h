@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/kind.h"
+#include "hazards/depths.h"
 #include "heart/soul.h"
 #include "runtime/color.h"
 
@@ -28,17 +29,41 @@ public:
     void fields(FieldVisitor& v) const;
 };
 
-// A plain bone. The length (vertical scale) comes before the width.
-Bone& spawn_bone(Game& g, double x, double y, double length, double width, double alpha, double rotation,
-                 double speed, double direction, Rgb color, double depth);
+// A plain bone, travelling at `speed` toward `direction`. The length
+// (vertical scale) comes before the width.
+struct BoneParams {
+    double x;
+    double y;
+    double length;               // vertical scale
+    double width = 1;            // horizontal scale
+    double alpha = 1;            // no visible effect: bones draw fully opaque
+    double rotation = 0;
+    double speed;
+    double direction;
+    Rgb color = colors::white;
+    double depth = kDepthHazard;
+};
+Bone& spawn_bone(Game& g, const BoneParams& p);
 
 // A growing bone that starts at length 0, grows toward `target_length`, and
 // shrinks from frame `shrink_frame` of its life.
-Bone& spawn_bone1(Game& g, double x, double y, double width, double alpha, double rotation, Rgb color,
-                  double depth, double shrink_frame, double target_length, int mode);
+struct Bone1Params {
+    double x;
+    double y;
+    double width = 1;            // horizontal scale
+    double alpha = 1;            // no visible effect
+    double rotation = 0;         // starting value; the spinning modes add to it
+    Rgb color = colors::white;
+    double depth = kDepthHazard;
+    double shrink_frame;         // counted in frames of the bone's life, the first being 1
+    double target_length;        // vertical scale
+    int mode;                    // 1 to 6
+};
+Bone& spawn_bone1(Game& g, const Bone1Params& p);
 
-// The bones that rise under the command buttons while 8 <= global.huihe < 13.
-// `battle` calls this right after its turn dispatch, with its own counter.
+// The bones that rise under the command buttons from player turn 5 until
+// enemy turn 7 begins. `battle` calls this right after its turn dispatch,
+// with its own counter.
 void bar_harassment(Game& g, int& ti);
 
 }  // namespace vl

@@ -108,41 +108,38 @@ void BoneWall::fields(FieldVisitor& v) const {
     v.field("audio", audio);
 }
 
-BoneWall& spawn_bone_wall(Game& g, double x, double y, double width, double length, double rotation, Rgb color,
-                          double target_x, double target_y, double rise_frames, double hold_frames,
-                          double rise_step, double withdrawal_speed, double depth, int no_warning) {
-    BoneWall& w = g.create<BoneWall>(x, y, depth);
-    w.x = x;
-    w.y = y;
-    w.xscale = width;
-    w.yscale = length;
-    w.rotation = rotation;
-    w.c_color = color;
-    w.get_x = target_x;
-    w.get_y = target_y;
-    w.up_timer = rise_frames;
-    w.wait_time = hold_frames;
-    w.spd = rise_step;
-    w.down_spd = withdrawal_speed;
-    w.depth = depth;
-    w.kuang = no_warning;
+BoneWall& spawn_bone_wall(Game& g, const BoneWallParams& p) {
+    BoneWall& w = g.create<BoneWall>(p.x, p.y, p.depth);
+    w.x = p.x;
+    w.y = p.y;
+    w.xscale = p.width;
+    w.yscale = p.length;
+    w.rotation = p.rotation;
+    w.c_color = p.color;
+    w.get_x = p.to_x;
+    w.get_y = p.to_y;
+    w.up_timer = p.rise;
+    w.wait_time = p.hold;
+    w.spd = p.step;
+    w.down_spd = p.withdraw;
+    w.depth = p.depth;
+    w.kuang = p.warning ? 0 : 1;
     return w;
 }
 
-BoneWall& spawn_bone_w(Game& g, double x, double y, double length, double width, double alpha, double rotation,
-                       double speed, double direction, double depth) {
-    BoneWall& w = g.create<BoneWall>(x, y, depth);
+BoneWall& spawn_bone_w(Game& g, const BoneWParams& p) {
+    BoneWall& w = g.create<BoneWall>(p.x, p.y, p.depth);
     w.kuang = 1;
     w.md = 1;
-    w.x = x;
-    w.y = y;
-    w.yscale = length;
-    w.xscale = width;
-    w.alpha = alpha;
-    w.rotation = rotation;
-    w.speed = speed;
-    w.direction = direction;
-    w.depth = depth;
+    w.x = p.x;
+    w.y = p.y;
+    w.yscale = p.length;
+    w.xscale = p.width;
+    w.alpha = p.alpha;
+    w.rotation = p.rotation;
+    w.speed = p.speed;
+    w.direction = p.direction;
+    w.depth = p.depth;
     return w;
 }
 

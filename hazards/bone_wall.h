@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/kind.h"
+#include "hazards/depths.h"
 #include "heart/soul.h"
 #include "runtime/color.h"
 
@@ -36,14 +37,41 @@ public:
     void fields(FieldVisitor& v) const;
 };
 
-// A rising wall. Unlike spawn_bone, the width comes before the length.
-// `no_warning` 1 shows no marker.
-BoneWall& spawn_bone_wall(Game& g, double x, double y, double width, double length, double rotation, Rgb color,
-                          double target_x, double target_y, double rise_frames, double hold_frames,
-                          double rise_step, double withdrawal_speed, double depth, int no_warning);
+// A rising wall: from (x, y) toward (to_x, to_y) by `step` pixels a frame on
+// each axis for `rise` frames, then `hold` frames still, then away toward
+// rotation - 90 at `withdraw`. Unlike spawn_bone, the width comes before the
+// length. With `warning` a flashing marker stands at the target while it
+// rises.
+struct BoneWallParams {
+    double x;
+    double y;
+    double width = 1;            // horizontal scale
+    double length = 1;           // vertical scale
+    double rotation;
+    Rgb color = colors::white;
+    double to_x;
+    double to_y;
+    double rise;                 // last frame of the rise
+    double hold;                 // frames held after it
+    double step;
+    double withdraw;             // withdrawal speed
+    double depth = kDepthHazard;
+    bool warning = false;
+};
+BoneWall& spawn_bone_wall(Game& g, const BoneWallParams& p);
 
 // A drifting wall: white, no warning, moving at `speed` toward `direction`.
-BoneWall& spawn_bone_w(Game& g, double x, double y, double length, double width, double alpha, double rotation,
-                       double speed, double direction, double depth);
+struct BoneWParams {
+    double x;
+    double y;
+    double length = 1;           // vertical scale
+    double width = 1;            // horizontal scale
+    double alpha = 1;            // no visible effect: walls draw fully opaque
+    double rotation;
+    double speed;
+    double direction;
+    double depth = kDepthHazard;
+};
+BoneWall& spawn_bone_w(Game& g, const BoneWParams& p);
 
 }  // namespace vl

@@ -29,7 +29,14 @@ void Gb::step(Game& g) {
         } else {
             anim_speed = 4;
         }
-        if (approx_eq(frame, 2)) spawn_light(g, x, y, xscale, yscale, rotation + 180, depth + 1, rotation + 90);
+        if (approx_eq(frame, 2))
+            spawn_light(g, {.x = x,
+                            .y = y,
+                            .width = xscale,
+                            .length = yscale,
+                            .rotation = rotation + 180,
+                            .depth = depth + 1,
+                            .direction = rotation + 90});
         if (loop == 1 && approx_eq(frame, 5)) frame = 3;
     } else {
         y = 0.9 * y + 0.1 * g_y;
@@ -66,34 +73,30 @@ void Gb::fields(FieldVisitor& v) const {
     v.field("ang_t", ang_t);
 }
 
-Gb& spawn_gb11(Game& g, double x, double y, double xscale, double yscale, double rotation, double target_x,
-               double target_y, double target_rotation) {
-    Gb& b = g.create<Gb>(x, y, -222);
-    b.x = x;
-    b.y = y;
-    b.xscale = xscale;
-    b.yscale = yscale;
-    b.rotation = rotation;
-    b.g_x = target_x;
-    b.g_y = target_y;
-    b.g_agl = target_rotation;
+Gb& spawn_gb11(Game& g, const GbParams& p) {
+    Gb& b = g.create<Gb>(p.x, p.y, kDepthHazardBelow);
+    b.x = p.x;
+    b.y = p.y;
+    b.xscale = p.width;
+    b.yscale = p.length;
+    b.rotation = p.rotation;
+    b.g_x = p.to_x;
+    b.g_y = p.to_y;
+    b.g_agl = p.to_rotation;
     return b;
 }
 
-Gb& spawn_gb(Game& g, double x, double y, double xscale, double yscale, double rotation, double target_x,
-             double target_y, double target_rotation) {
-    return spawn_gb11(g, x, y, xscale, yscale, rotation, target_x, target_y, target_rotation);
-}
+Gb& spawn_gb(Game& g, const GbParams& p) { return spawn_gb11(g, p); }
 
-Gb& spawn_gb111(Game& g, double x, double y, double xscale, double yscale, double target_x, double target_y) {
-    Gb& b = g.create<Gb>(x, y, -222);
+Gb& spawn_gb111(Game& g, const Gb111Params& p) {
+    Gb& b = g.create<Gb>(p.x, p.y, kDepthHazardBelow);
     b.ang = 1;
-    b.x = x;
-    b.y = y;
-    b.xscale = xscale;
-    b.yscale = yscale;
-    b.g_x = target_x;
-    b.g_y = target_y;
+    b.x = p.x;
+    b.y = p.y;
+    b.xscale = p.width;
+    b.yscale = p.length;
+    b.g_x = p.to_x;
+    b.g_y = p.to_y;
     return b;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/kind.h"
+#include "hazards/depths.h"
 #include "hazards/light.h"
 #include "hazards/light_ca.h"
 
@@ -24,13 +25,31 @@ public:
     void fields(FieldVisitor& v) const;
 };
 
-// A blaster that eases to `target_rotation` while it glides in.
-Gb& spawn_gb11(Game& g, double x, double y, double xscale, double yscale, double rotation, double target_x,
-               double target_y, double target_rotation);
-Gb& spawn_gb(Game& g, double x, double y, double xscale, double yscale, double rotation, double target_x,
-             double target_y, double target_rotation);
+// A blaster, at kDepthHazardBelow, that glides from (x, y) to (to_x, to_y)
+// while it eases from `rotation` to `to_rotation`. Its beam takes its scales.
+struct GbParams {
+    double x;
+    double y;
+    double width = 1;            // horizontal scale
+    double length = 1;           // vertical scale
+    double rotation = 0;
+    double to_x;
+    double to_y;
+    double to_rotation;
+};
+Gb& spawn_gb11(Game& g, const GbParams& p);
+Gb& spawn_gb(Game& g, const GbParams& p);
 
-// A blaster that turns once, on its first frame, to aim its beam at the heart.
-Gb& spawn_gb111(Game& g, double x, double y, double xscale, double yscale, double target_x, double target_y);
+// A blaster that turns once, on its first frame, to aim its beam at the
+// heart from (to_x, to_y).
+struct Gb111Params {
+    double x;
+    double y;
+    double width = 1;
+    double length = 1;
+    double to_x;
+    double to_y;
+};
+Gb& spawn_gb111(Game& g, const Gb111Params& p);
 
 }  // namespace vl

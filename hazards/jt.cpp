@@ -42,7 +42,7 @@ void Jt::step(Game& g) {
         if (++ti == 1) g.play_sound("biu", 0);
         if (++titi == 2) {
             titi = 0;
-            spawn_jt111(g, x, y, depth + 1, rotation);
+            spawn_jt111(g, {.x = x, .y = y, .depth = depth + 1, .rotation = rotation});
         }
         speed = spd + 10;
         direction = rotation - 360;
@@ -63,14 +63,14 @@ void Jt::fields(FieldVisitor& v) const {
     v.field("titi", titi);
 }
 
-Jt& spawn_jt(Game& g, double x, double y, double target_x, double target_y, double charge_bonus, double depth) {
-    Jt& j = g.create<Jt>(x, y, depth);
-    j.x = x;
-    j.y = y;
-    j.g_x = target_x;
-    j.g_y = target_y;
-    j.spd = charge_bonus;
-    j.depth = depth;
+Jt& spawn_jt(Game& g, const JtParams& p) {
+    Jt& j = g.create<Jt>(p.x, p.y, p.depth);
+    j.x = p.x;
+    j.y = p.y;
+    j.g_x = p.to_x;
+    j.g_y = p.to_y;
+    j.spd = p.charge_bonus;
+    j.depth = p.depth;
     return j;
 }
 

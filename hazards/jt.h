@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/kind.h"
+#include "hazards/depths.h"
 #include "hazards/jt111.h"
 #include "heart/soul.h"
 
@@ -26,6 +27,16 @@ public:
     void fields(FieldVisitor& v) const;
 };
 
-Jt& spawn_jt(Game& g, double x, double y, double target_x, double target_y, double charge_bonus, double depth);
+// A spear from (x, y) that darts to (to_x, to_y) and charges at
+// charge_bonus + 10 pixels a frame.
+struct JtParams {
+    double x;
+    double y;
+    double to_x;
+    double to_y;
+    double charge_bonus;
+    double depth;
+};
+Jt& spawn_jt(Game& g, const JtParams& p);
 
 }  // namespace vl

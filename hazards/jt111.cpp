@@ -17,12 +17,12 @@ void Jt111::step(Game& g) {
     if (approx_le(alpha, 0)) g.remove(*this);
 }
 
-Jt111& spawn_jt111(Game& g, double x, double y, double depth, double rotation) {
-    Jt111& t = g.create<Jt111>(x, y, depth);
-    t.x = x;
-    t.y = y;
-    t.rotation = rotation;
-    t.depth = depth;
+Jt111& spawn_jt111(Game& g, const Jt111Params& p) {
+    Jt111& t = g.create<Jt111>(p.x, p.y, p.depth);
+    t.x = p.x;
+    t.y = p.y;
+    t.rotation = p.rotation;
+    t.depth = p.depth;
     return t;
 }
 

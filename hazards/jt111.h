@@ -13,7 +13,13 @@ public:
     void step(Game& g);
 };
 
-// Called by the spear only.
-Jt111& spawn_jt111(Game& g, double x, double y, double depth, double rotation);
+// A trail image; called by the spear only.
+struct Jt111Params {
+    double x;
+    double y;
+    double depth;
+    double rotation;
+};
+Jt111& spawn_jt111(Game& g, const Jt111Params& p);
 
 }  // namespace vl

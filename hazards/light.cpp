@@ -26,16 +26,15 @@ void Light::contact(Game& g, Soul&) {
     if (approx_gt(alpha, 0.65)) take_hit(g);
 }
 
-Light& spawn_light(Game& g, double x, double y, double xscale, double yscale, double rotation, double depth,
-                   double direction) {
-    Light& l = g.create<Light>(x, y, depth);
-    l.direction = direction;
-    l.depth = depth;
-    l.x = x;
-    l.y = y;
-    l.xscale = xscale;
-    l.yscale = yscale;
-    l.rotation = rotation;
+Light& spawn_light(Game& g, const LightParams& p) {
+    Light& l = g.create<Light>(p.x, p.y, p.depth);
+    l.direction = p.direction;
+    l.depth = p.depth;
+    l.x = p.x;
+    l.y = p.y;
+    l.xscale = p.width;
+    l.yscale = p.length;
+    l.rotation = p.rotation;
     return l;
 }
 

@@ -17,8 +17,17 @@ public:
     void contact(Game& g, Soul& soul);
 };
 
-// Called by the blaster only, when it fires.
-Light& spawn_light(Game& g, double x, double y, double xscale, double yscale, double rotation, double depth,
-                   double direction);
+// A beam at (x, y), drifting off toward `direction`; called by the blaster
+// only, when it fires.
+struct LightParams {
+    double x;
+    double y;
+    double width;                // horizontal scale
+    double length;               // vertical scale
+    double rotation;
+    double depth;
+    double direction;
+};
+Light& spawn_light(Game& g, const LightParams& p);
 
 }  // namespace vl

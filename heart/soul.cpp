@@ -14,26 +14,6 @@ struct Point {
     double x, y;
 };
 
-// The four gravity modes are one design turned to the four sides of the box.
-struct GravityMode {
-    int gesture;          // global.s_head value that slams this mode; 0 = none
-    double fall_dir;      // gravity direction, also the slam direction
-    double rotation;
-    Key rise_key;
-    double rise_dir;
-    bool walk_horizontal; // left/right walk, else up/down
-    int shake_at;         // contact count on which a slam shakes the screen
-    bool ring;            // the slam rings and counts its frames in `a`
-    bool rise_clears_c;   // a rise restarts the slam's contact count
-    bool light_slam;      // gravity 0.4 holds through the slam
-    bool d_ends_jump;     // leaving the line during a slam forbids a rise
-};
-
-constexpr GravityMode kDown{3, 270, 0, Key::Up, 90, true, 2, true, true, false, true};
-constexpr GravityMode kUp{1, 90, 180, Key::Down, 270, true, 2, false, false, true, true};
-constexpr GravityMode kLeft{0, 180, 270, Key::Right, 0, false, 0, false, false, false, false};
-constexpr GravityMode kRight{2, 0, 90, Key::Left, 180, false, 1, false, false, false, true};
-
 struct Edges {
     double l, r, t, b;
 };
@@ -41,6 +21,77 @@ struct Edges {
 Edges target_edges(const Global& gl) {
     return {gl.f_x - gl.f_w / 2, gl.f_x + gl.f_w / 2, gl.f_y - gl.f_h / 2, gl.f_y + gl.f_h / 2};
 }
+
+struct Segment {
+    double x1, y1, x2, y2;
+};
+
+// The four gravity modes are one design turned to the four sides of the box.
+struct GravityMode {
+    double fall_dir;      // gravity direction, also the slam direction
+    double rotation;
+    Key rise_key;
+    double rise_dir;
+    bool walk_horizontal; // left/right walk, else up/down
+    Segment (*floor_line)(const Edges&);
+    int gesture;          // global.s_head value that slams this mode; 0 = none
+    int shake_at;         // contact count on which a slam shakes the screen
+    bool ring;            // the slam rings and counts its frames in `a`
+    bool rise_clears_c;   // a rise restarts the slam's contact count
+    bool light_slam;      // gravity 0.4 holds through the slam
+    bool d_ends_jump;     // leaving the line during a slam forbids a rise
+};
+
+constexpr GravityMode kDown{.fall_dir = 270,
+                            .rotation = 0,
+                            .rise_key = Key::Up,
+                            .rise_dir = 90,
+                            .walk_horizontal = true,
+                            .floor_line = [](const Edges& e) { return Segment{e.l, e.b - 8, e.r, e.b - 8}; },
+                            .gesture = kGestureArmsDown,
+                            .shake_at = 2,
+                            .ring = true,
+                            .rise_clears_c = true,
+                            .light_slam = false,
+                            .d_ends_jump = true};
+constexpr GravityMode kUp{.fall_dir = 90,
+                          .rotation = 180,
+                          .rise_key = Key::Down,
+                          .rise_dir = 270,
+                          .walk_horizontal = true,
+                          .floor_line = [](const Edges& e) { return Segment{e.l, e.t + 8, e.r, e.t + 8}; },
+                          .gesture = kGestureArmsUp,
+                          .shake_at = 2,
+                          .ring = false,
+                          .rise_clears_c = false,
+                          .light_slam = true,
+                          .d_ends_jump = true};
+constexpr GravityMode kLeft{.fall_dir = 180,
+                            .rotation = 270,
+                            .rise_key = Key::Right,
+                            .rise_dir = 0,
+                            .walk_horizontal = false,
+                            .floor_line = [](const Edges& e) { return Segment{e.l + 8, e.t + 8, e.l + 8, e.b - 8}; },
+                            .gesture = kGestureNone,
+                            .shake_at = 0,
+                            .ring = false,
+                            .rise_clears_c = false,
+                            .light_slam = false,
+                            .d_ends_jump = false};
+// Its floor line is slanted, from the top right corner to 8 pixels inside
+// the bottom right one.
+constexpr GravityMode kRight{.fall_dir = 0,
+                             .rotation = 90,
+                             .rise_key = Key::Left,
+                             .rise_dir = 180,
+                             .walk_horizontal = false,
+                             .floor_line = [](const Edges& e) { return Segment{e.r, e.t, e.r - 8, e.b}; },
+                             .gesture = kGestureSweep,
+                             .shake_at = 1,
+                             .ring = false,
+                             .rise_clears_c = false,
+                             .light_slam = false,
+                             .d_ends_jump = true};
 
 }  // namespace
 
@@ -50,24 +101,24 @@ void Soul::step(Game& g) {
     Global& gl = g.global;
     const Input& in = g.input;
 
-    if (gl.battle == 0) {
+    if (gl.battle == kMenuSide) {
         menu_step(g);
-    } else if (gl.battle == 1) {
+    } else if (gl.battle == kBattleSide) {
         gl.p_x = x;
         gl.p_y = y;
         switch (gl.soul) {
-            case 1: free_step(in); break;
-            case 2: gravity_step(g, 2); break;
-            case 3: gravity_step(g, 3); break;
-            case 4: gravity_step(g, 4); break;
-            case 5: gravity_step(g, 5); break;
+            case kSoulFree: free_step(in); break;
+            case kSoulDown: gravity_step(g, kSoulDown); break;
+            case kSoulUp: gravity_step(g, kSoulUp); break;
+            case kSoulLeft: gravity_step(g, kSoulLeft); break;
+            case kSoulRight: gravity_step(g, kSoulRight); break;
             default: break;
         }
         // Read after the mode, so a change of X shows from the next frame.
         speed_p = in.held(Key::X) ? 2 : 3;
     }
 
-    if (gl.soul == 6) {
+    if (gl.soul == kSoulFall) {
         rotation = 0;
         gravity = 0;
         y += 4;
@@ -75,7 +126,7 @@ void Soul::step(Game& g) {
         if (in.held(Key::Right)) x += speed_p;
     }
 
-    if (gl.soul == 0 || gl.soul == 1) {
+    if (gl.soul == kSoulNone || gl.soul == kSoulFree) {
         c = 0;
         gl.p_col = colors::red;
     }
@@ -83,18 +134,18 @@ void Soul::step(Game& g) {
 
 void Soul::menu_step(Game& g) {
     Global& gl = g.global;
-    if (gl.player == 1) {
+    if (gl.player == kPlayerOnBar) {
         auto aim = [&](double tx, double ty, double rot) {
             gl.p_x = tx;
             gl.p_y = ty;
             rotation = rot;
         };
-        if (gl.select == 0) {
+        if (gl.select == kNoButton) {
             static constexpr Point kButtons[] = {{45, 453}, {207, 453}, {367, 453}, {525, 453}};
-            if (gl.button >= 1 && gl.button <= 4) aim(kButtons[gl.button - 1].x, kButtons[gl.button - 1].y, 0);
-        } else if (gl.select == 1 && gl.button == 1) {
+            if (gl.button >= kFightButton && gl.button <= kMercyButton) aim(kButtons[gl.button - 1].x, kButtons[gl.button - 1].y, 0);
+        } else if (gl.select == kFightButton && gl.button == kFightButton) {
             aim(50, 290, 0);
-        } else if (gl.select == 2 && gl.button == 2) {
+        } else if (gl.select == kActButton && gl.button == kActButton) {
             if (gl.act_select == 1) aim(50, 290, 0);
             else if (gl.act_select == 2) aim(400, 290, 0);
             else if (gl.act_select == 3) aim(50, 330, 0);
@@ -103,10 +154,10 @@ void Soul::menu_step(Game& g) {
         y += (gl.p_y - y) * 0.5;
         // These two targets are taken after the glide, so the heart sets off
         // toward them a frame later than toward the others.
-        if (gl.select == 4 && gl.button == 4) aim(50, 290, 0);
-        else if (gl.select == 3 && gl.button == 3) aim(70, 320, 90);
+        if (gl.select == kMercyButton && gl.button == kMercyButton) aim(50, 290, 0);
+        else if (gl.select == kItemButton && gl.button == kItemButton) aim(70, 320, 90);
     }
-    gl.soul = 0;
+    gl.soul = kSoulNone;
     speed = 0;
     gravity = 0;
 }
@@ -124,10 +175,10 @@ void Soul::free_step(const Input& in) {
 void Soul::gravity_step(Game& g, int mode) {
     Global& gl = g.global;
     const Input& in = g.input;
-    const GravityMode& m = mode == 2 ? kDown : mode == 3 ? kUp : mode == 4 ? kLeft : kRight;
+    const GravityMode& m = mode == kSoulDown ? kDown : mode == kSoulUp ? kUp : mode == kSoulLeft ? kLeft : kRight;
 
     // 1. Slam.
-    if (m.gesture == 0) {
+    if (m.gesture == kGestureNone) {
         gravity = 0.4;
     } else if (gl.s_head == m.gesture) {
         d = 1;
@@ -171,14 +222,8 @@ void Soul::gravity_step(Game& g, int mode) {
     }
 
     // 4. Floor line, tested from where last frame's clamp left the heart.
-    const Edges e = target_edges(gl);
-    bool on_line = false;
-    switch (mode) {
-        case 2: on_line = segment_touches(*this, e.l, e.b - 8, e.r, e.b - 8); break;
-        case 3: on_line = segment_touches(*this, e.l, e.t + 8, e.r, e.t + 8); break;
-        case 4: on_line = segment_touches(*this, e.l + 8, e.t + 8, e.l + 8, e.b - 8); break;
-        default: on_line = segment_touches(*this, e.r, e.t, e.r - 8, e.b); break;
-    }
+    const Segment line = m.floor_line(target_edges(gl));
+    const bool on_line = segment_touches(*this, line.x1, line.y1, line.x2, line.y2);
     if (on_line) {
         jump = 1;
         ++c;
@@ -204,7 +249,7 @@ void Soul::gravity_step(Game& g, int mode) {
 }
 
 void Soul::end_step(Game& g) {
-    if (g.global.battle != 1) return;
+    if (g.global.battle != kBattleSide) return;
     const Edges e = target_edges(g.global);
     const double fx = x, fy = y;
     x = clamp(x, e.l + 7, e.r - 7);
@@ -218,10 +263,10 @@ void Soul::end_step(Game& g) {
     // every frame before the clamp, so for the hazards it keeps counting as
     // moving.
     const int mode = g.global.soul;
-    if (mode < 2 || mode > 5 || speed == 0) return;
+    if (mode < kSoulDown || mode > kSoulRight || speed == 0) return;
     const double hs = lengthdir_x(speed, direction), vs = lengthdir_y(speed, direction);
-    const bool landed = (mode == 2 && fy > y && vs > 0) || (mode == 3 && fy < y && vs < 0) ||
-                        (mode == 4 && fx < x && hs < 0) || (mode == 5 && fx > x && hs > 0);
+    const bool landed = (mode == kSoulDown && fy > y && vs > 0) || (mode == kSoulUp && fy < y && vs < 0) ||
+                        (mode == kSoulLeft && fx < x && hs < 0) || (mode == kSoulRight && fx > x && hs > 0);
     if (landed) speed = 0;
 }
 

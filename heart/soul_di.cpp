@@ -23,7 +23,7 @@ void SoulDi::draw(const Game& g, Canvas& c) const {
     const Soul* soul = g.find<Soul>();
     const double hx = soul ? soul->x : x;
     const double hy = soul ? soul->y : y;
-    const Rgb tint = g.global.soul == 1 ? colors::red : colors::blue;
+    const Rgb tint = g.global.soul == kSoulFree ? colors::red : colors::blue;
     c.draw_image(*image, 0, hx, hy, xscale, yscale, 0, tint, alpha);
 }
 

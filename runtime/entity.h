@@ -119,6 +119,32 @@ private:
     bool removed_ = false;
 };
 
+// Every built-in property of an entity but its kind, id and removal, listed
+// once for the trace and the state hash: `real(name, value)` for each number
+// and `image(name, image)` for the image, in this order. The first
+// kPlacementFields say where the entity stands; the trace writes them beside
+// its kind and the rest among its fields.
+inline constexpr int kPlacementFields = 3;
+template <class Real, class ImageField>
+void visit_builtins(const Entity& e, Real&& real, ImageField&& image) {
+    real("x", e.x);
+    real("y", e.y);
+    real("depth", e.depth);
+    real("xprevious", e.xprevious);
+    real("yprevious", e.yprevious);
+    real("speed", e.speed);
+    real("direction", e.direction);
+    real("gravity", e.gravity);
+    real("gravity_direction", e.gravity_direction);
+    real("xscale", e.xscale);
+    real("yscale", e.yscale);
+    real("rotation", e.rotation);
+    real("alpha", e.alpha);
+    image("image", e.image);
+    real("frame", e.frame);
+    real("anim_speed", e.anim_speed);
+}
+
 // Gives a kind its clones and identity; kinds derive from EntityOf<Self>.
 template <class Derived, class Base = Entity>
 class EntityOf : public Base {

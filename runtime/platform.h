@@ -1,7 +1,7 @@
 // What the frame loop needs from the machine: a display that delivers input
 // and shows pictures, and a clock that paces frames. The SDL window
-// (runtime/sdl/) and the headless backend below implement them; the loop
-// itself (runtime/app.h) is the same for both.
+// (platform/sdl/) and the headless backend below implement them; the loop
+// itself (platform/app.h) is the same for both.
 #pragma once
 
 #include <cstdint>

@@ -103,11 +103,11 @@ std::uint64_t state_hash(const World& world) {
         h.text(e->kind().name);
         h.word(e->id);
         h.word(e->removed());
-        for (double d : {e->x, e->y, e->xprevious, e->yprevious, e->speed, e->direction, e->gravity,
-                         e->gravity_direction, e->xscale, e->yscale, e->rotation, e->alpha, e->frame, e->anim_speed,
-                         e->depth})
-            h.real(d);
-        h.text(e->image ? std::string_view(e->image->name) : std::string_view("\x01none"));
+        visit_builtins(
+            *e, [&](std::string_view, double v) { h.real(v); },
+            [&](std::string_view, const Image* image) {
+                h.text(image ? std::string_view(image->name) : std::string_view("\x01none"));
+            });
         e->describe(h);
     }
     return h.value();

@@ -135,28 +135,25 @@ void entity_json(std::string& out, const Entity& e) {
     json_string(out, e.kind().name);
     out += ",\"id\":";
     json_uint(out, e.id);
-    out += ",\"x\":";
-    json_number(out, e.x);
-    out += ",\"y\":";
-    json_number(out, e.y);
-    out += ",\"depth\":";
-    json_number(out, e.depth);
-    out += ",\"fields\":{";
     JsonFields f(out);
-    f.field("xprevious", e.xprevious);
-    f.field("yprevious", e.yprevious);
-    f.field("speed", e.speed);
-    f.field("direction", e.direction);
-    f.field("gravity", e.gravity);
-    f.field("gravity_direction", e.gravity_direction);
-    f.field("xscale", e.xscale);
-    f.field("yscale", e.yscale);
-    f.field("rotation", e.rotation);
-    f.field("alpha", e.alpha);
-    if (e.image) f.field("image", std::string_view(e.image->name));
-    else f.null_field("image");
-    f.field("frame", e.frame);
-    f.field("anim_speed", e.anim_speed);
+    int placed = 0;
+    visit_builtins(
+        e,
+        [&](std::string_view name, double v) {
+            if (placed == kPlacementFields) {
+                f.field(name, v);
+                return;
+            }
+            out += ',';
+            json_string(out, name);
+            out += ':';
+            json_number(out, v);
+            if (++placed == kPlacementFields) out += ",\"fields\":{";
+        },
+        [&](std::string_view name, const Image* image) {
+            if (image) f.field(name, std::string_view(image->name));
+            else f.null_field(name);
+        });
     e.describe(f);
     out += "}}";
 }

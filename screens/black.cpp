@@ -20,11 +20,11 @@ void Black::step(Game& g) {
     const int huihe = g.global.huihe;
     // From enemy turn 1 on it is a hard cut of 15 frames (3 in turn 7);
     // before that it fades out over 10.
-    if (approx_le(alpha, 0) || (huihe == 13 && ti == 3) || (huihe >= 1 && ti >= 15)) {
+    if (approx_le(alpha, 0) || (huihe == enemy_huihe(7) && ti == 3) || (huihe >= enemy_huihe(1) && ti >= 15)) {
         g.remove(*this);
         return;
     }
-    if (huihe < 1) alpha -= 0.1;
+    if (huihe < enemy_huihe(1)) alpha -= 0.1;
 }
 
 void Black::draw(const Game&, Canvas& c) const {

@@ -79,9 +79,12 @@ void DieSoul::shards_step(Game& g) {
 void DieSoul::texts_step(Game& g) {
     alp_t += 0.01;
     if (approx_ge(alp_t, 0.8)) ++tiit;
-    if (tiit == 10) spawn_text_last(g, 100, 360, 4, colors::white, 6, "voice_boss", 5, "* You loser");
+    if (tiit == 10)
+        spawn_text_last(g, {.x = 100, .y = 360, .text_spd = 4, .fnt = 6, .sound = "voice_boss", .b = 5,
+                            .text = "* You loser"});
     if (tiit == 59)
-        spawn_text_last(g, 100, 400, 2, colors::white, 6, "voice_boss", 3, "* go back to your mother's arms and cry");
+        spawn_text_last(g, {.x = 100, .y = 400, .text_spd = 2, .fnt = 6, .sound = "voice_boss", .b = 3,
+                            .text = "* go back to your mother's arms and cry"});
     // A press before the taunts have stood long enough is simply dropped.
     if (tiit >= 144 && g.input.pressed(Key::Z)) g.restart_game();
 }

@@ -50,7 +50,9 @@ void Zx::step(Game& g) {
             cao = 0;
         }
         ++cao;
-        if (cao == 20) spawn_text_talk(g, 50, 350, 2, colors::white, 0, "voice_narration", line.blip, line.text);
+        if (cao == 20)
+            spawn_text_talk(g, {.x = 50, .y = 350, .text_spd = 2, .fnt = 0, .sound = "voice_narration", .b = line.blip,
+                                .text = line.text});
     }
     if (k == static_cast<int>(kLines.size()) && z) {
         g.show_message("loser!");

@@ -8,21 +8,28 @@
 
 namespace vl {
 
-void say(Game& g, const Line& line, int text_spd, int blip) {
+void say(Game& g, const Line& line, const Voice& voice) {
     g.global.s_act = line.face;
-    spawn_text_talk(g, 430, 70, text_spd, colors::black, 5, "voice_boss", blip, line.text);
+    spawn_text_talk(g, {.x = 430,
+                        .y = 70,
+                        .text_spd = voice.text_spd,
+                        .c_color = colors::black,
+                        .fnt = 5,
+                        .sound = "voice_boss",
+                        .b = voice.blip,
+                        .text = line.text});
 }
 
-bool enemy_turn(Game& g, Battle& b, const Speech& speech, bool set_box_depth, double box_depth) {
+bool enemy_turn(Game& g, BattleClocks& b, const Speech& speech, bool set_box_depth, double box_depth) {
     Global& gl = g.global;
     ++b.a;
     if (gl.text_next == 0 && b.a == 30) {
         g.create<TK>(390, 50, -10);
-        say(g, speech.first, speech.text_spd, speech.blip);
+        say(g, speech.first, speech.voice);
     }
-    if (speech.lines == 2 && gl.text_next == 1 && b.a == 20) say(g, speech.second, speech.text_spd, speech.blip);
+    if (speech.lines() == 2 && gl.text_next == 1 && b.a == 20) say(g, speech.second, speech.voice);
 
-    if (gl.text_next != speech.lines) return false;
+    if (gl.text_next != speech.lines()) return false;
     if (set_box_depth)
         if (Kuang* box = g.find<Kuang>()) box->depth = box_depth;
     gl.s_act = 11;
@@ -49,24 +56,24 @@ void set_box(Game& g, double w, double h) {
 
 void show_heart(Game& g) { g.global.p_alp = 1; }
 
-void teardown(Game& g, Battle& b, int next_huihe, BossHome boss) {
+void teardown(Game& g, BattleClocks& b, int next_huihe, BossHome boss) {
     Global& gl = g.global;
-    gl.select = 0;
-    gl.button = 1;
-    gl.player = 1;
+    gl.select = kNoButton;
+    gl.button = kFightButton;
+    gl.player = kPlayerOnBar;
     gl.huihe = next_huihe;
-    gl.battle = 0;
+    gl.battle = kMenuSide;
     gl.energy = 2;
     b.a = 0;
     b.timer = 0;
     gl.fight_1 = 0;
     gl.text_next = 0;
     gl.p_col = colors::red;
-    gl.soul = 0;
+    gl.soul = kSoulNone;
     gl.s_act = 4;
-    gl.s_move = 0;
+    gl.s_move = kDodgeIdle;
     gl.s_body = 0;
-    gl.s_head = 0;
+    gl.s_head = kGestureNone;
     if (Kuang* box = g.find<Kuang>()) box->depth = 0;
     gl.f_x = 320;
     gl.f_y = 320;

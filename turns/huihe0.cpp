@@ -16,31 +16,28 @@ namespace vl {
 
 namespace {
 
-constexpr double kDepth = -111;
-constexpr double kBack = -222;  // the sweeping walls, under the other hazards
-constexpr int kNoWarning = 1;
-
 // The four walls that close in from the four sides and stop 10 pixels
 // inside the box.
 void close_in(Game& g, double hold) {
-    //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
-    spawn_bone_wall(g, 320, 180, 1, 1,   180, colors::white, 320,  220,  10,   hold, 4,    6,    kDepth, kNoWarning);
-    spawn_bone_wall(g, 320, 440, 1, 1,   0,   colors::white, 320,  420,  10,   hold, 4,    6,    kDepth, kNoWarning);
-    spawn_bone_wall(g, 180, 320, 1, 1,   270, colors::white, 220,  320,  10,   hold, 4,    6,    kDepth, kNoWarning);
-    spawn_bone_wall(g, 440, 320, 1, 1,   90,  colors::white, 420,  320,  10,   hold, 4,    6,    kDepth, kNoWarning);
+    spawn_bone_wall(g, {.x = 320, .y = 180, .rotation = 180, .to_x = 320, .to_y = 220, .rise = 10, .hold = hold,
+                        .step = 4, .withdraw = 6});
+    spawn_bone_wall(g, {.x = 320, .y = 440, .rotation = 0, .to_x = 320, .to_y = 420, .rise = 10, .hold = hold,
+                        .step = 4, .withdraw = 6});
+    spawn_bone_wall(g, {.x = 180, .y = 320, .rotation = 270, .to_x = 220, .to_y = 320, .rise = 10, .hold = hold,
+                        .step = 4, .withdraw = 6});
+    spawn_bone_wall(g, {.x = 440, .y = 320, .rotation = 90, .to_x = 420, .to_y = 320, .rise = 10, .hold = hold,
+                        .step = 4, .withdraw = 6});
 }
 
 // Bones that poke into the box for a moment: from the left and right, or
 // from above and below.
 void poke_sides(Game& g, double shrink) {
-    //             x    y    w  alpha  rot  colour         depth   shrink  target  mode
-    spawn_bone1(g, 215, 320, 1, 1,     90,  colors::white, kDepth, shrink, 3.3,    2);
-    spawn_bone1(g, 425, 320, 1, 1,     90,  colors::white, kDepth, shrink, 3.3,    2);
+    spawn_bone1(g, {.x = 215, .y = 320, .rotation = 90, .shrink_frame = shrink, .target_length = 3.3, .mode = 2});
+    spawn_bone1(g, {.x = 425, .y = 320, .rotation = 90, .shrink_frame = shrink, .target_length = 3.3, .mode = 2});
 }
 void poke_ends(Game& g, double shrink) {
-    //             x    y    w  alpha  rot  colour         depth   shrink  target  mode
-    spawn_bone1(g, 320, 215, 1, 1,     0,   colors::white, kDepth, shrink, 3.3,    2);
-    spawn_bone1(g, 320, 425, 1, 1,     0,   colors::white, kDepth, shrink, 3.3,    2);
+    spawn_bone1(g, {.x = 320, .y = 215, .shrink_frame = shrink, .target_length = 3.3, .mode = 2});
+    spawn_bone1(g, {.x = 320, .y = 425, .shrink_frame = shrink, .target_length = 3.3, .mode = 2});
 }
 
 // A blaster from a random point of the top edge that aims at the heart from
@@ -48,13 +45,12 @@ void poke_ends(Game& g, double shrink) {
 void aimed_blaster(Game& g) {
     const double from_x = g.rng.real(0, 640);
     const double to_x = g.rng.real(100, 540);
-    //             x       y  w    len  to_x  to_y
-    spawn_gb111(g, from_x, 0, 0.6, 0.6, to_x, 100);
+    spawn_gb111(g, {.x = from_x, .y = 0, .width = 0.6, .length = 0.6, .to_x = to_x, .to_y = 100});
 }
 
 }  // namespace
 
-void huihe0(Game& g, Battle& b) {
+void huihe0(Game& g, BattleClocks& b) {
     Global& gl = g.global;
     ++b.a;
 
@@ -62,19 +58,19 @@ void huihe0(Game& g, Battle& b) {
         // Until the first line is dismissed the bar is dead, the heart is held
         // at the centre and the box grows straight to its attack size.
         if (Kuang* box = g.find<Kuang>()) box->depth = -2;
-        gl.soul = 1;
+        free_heart(g);
         show_heart(g);
         place_heart(g, 320, 320);
-        gl.button = 0;
-        gl.battle = 1;
+        gl.button = kNoButton;
+        gl.battle = kBattleSide;
         gl.fight_1 = 4;
         gl.fig_select = 4;
-        gl.player = 0;
-        gl.select = 0;
+        gl.player = kPlayerWaits;
+        gl.select = kNoButton;
         set_box(g, 140, 140);
         if (b.a == 30) {
             g.create<TK>(390, 50, -10);
-            say(g, {9, "* found you"}, 6, 0);
+            say(g, {.face = 9, .text = "* found you"}, {.text_spd = 6, .blip = 0});
         }
     }
 
@@ -88,9 +84,10 @@ void huihe0(Game& g, Battle& b) {
 
         // Two walls sweep in from opposite corners.
         t.at(20, [&] {
-            //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth  no_warn
-            spawn_bone_wall(g, 170, 170, 1, 1.5, 225, colors::white, 250,  250,  10,   200,  8,    5,    kBack, kNoWarning);
-            spawn_bone_wall(g, 470, 470, 1, 1.5, 45,  colors::white, 290,  290,  10,   200,  8,    5,    kBack, kNoWarning);
+            spawn_bone_wall(g, {.x = 170, .y = 170, .length = 1.5, .rotation = 225, .to_x = 250, .to_y = 250,
+                                .rise = 10, .hold = 200, .step = 8, .withdraw = 5, .depth = kDepthHazardBelow});
+            spawn_bone_wall(g, {.x = 470, .y = 470, .length = 1.5, .rotation = 45, .to_x = 290, .to_y = 290, .rise = 10,
+                                .hold = 200, .step = 8, .withdraw = 5, .depth = kDepthHazardBelow});
         });
 
         // Nine diagonal bones down and to the left, taking the outer and the
@@ -101,28 +98,28 @@ void huihe0(Game& g, Battle& b) {
             t.at(kDiagonals[i], [&] {
                 const double from_x = i % 2 == 0 ? 470 : 340;
                 const Rgb colour = i == 8 ? colors::white : white_orange_or_cyan(g);
-                //            x       y    len  w  alpha  rot  speed  dir  colour  depth
-                spawn_bone(g, from_x, 230, 2,   1, 1,     45,  6,     225, colour, kDepth);
+                spawn_bone(g, {.x = from_x, .y = 230, .length = 2, .rotation = 45, .speed = 6, .direction = 225,
+                               .color = colour});
             });
         // A blaster from the top right corner fires along the box's diagonal.
         t.at(170, [&] {
-            //            x    y  w    len  rot  to_x  to_y  to_rot
-            spawn_gb11(g, 640, 0, 0.8, 0.8, 0,   420,  220,  135);
+            spawn_gb11(g, {.x = 640, .y = 0, .width = 0.8, .length = 0.8, .to_x = 420, .to_y = 220,
+                           .to_rotation = 135});
         });
 
         t.at(210, [&] {
             // The first runs out of rise frames at (350, 280) and holds there.
-            //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth  no_warn
-            spawn_bone_wall(g, 430, 200, 1, 1.8, 135, colors::white, 250,  280,  10,   10,   8,    8,    kBack, kNoWarning);
-            spawn_bone_wall(g, 170, 520, 1, 1.5, 315, colors::white, 250,  440,  20,   10,   4,    8,    kBack, kNoWarning);
+            spawn_bone_wall(g, {.x = 430, .y = 200, .length = 1.8, .rotation = 135, .to_x = 250, .to_y = 280,
+                                .rise = 10, .hold = 10, .step = 8, .withdraw = 8, .depth = kDepthHazardBelow});
+            spawn_bone_wall(g, {.x = 170, .y = 520, .length = 1.5, .rotation = 315, .to_x = 250, .to_y = 440,
+                                .rise = 20, .hold = 10, .step = 4, .withdraw = 8, .depth = kDepthHazardBelow});
         });
 
         // A spinning cross whose target the growth steps never meet: it grows
         // until its 300th frame and fills the box, then shrinks.
         t.at(260, [&] {
-            //             x    y    w  alpha  rot  colour         depth   shrink  target  mode
-            spawn_bone1(g, 320, 320, 1, 1,     0,   colors::white, kDepth, 300,    3.5,    1);
-            spawn_bone1(g, 320, 320, 1, 1,     90,  colors::white, kDepth, 300,    3.5,    1);
+            spawn_bone1(g, {.x = 320, .y = 320, .shrink_frame = 300, .target_length = 3.5, .mode = 1});
+            spawn_bone1(g, {.x = 320, .y = 320, .rotation = 90, .shrink_frame = 300, .target_length = 3.5, .mode = 1});
         });
 
         t.at({350, 440, 530, 610, 655}, [&] { aimed_blaster(g); });
@@ -132,22 +129,21 @@ void huihe0(Game& g, Battle& b) {
 
         t.at(860, [&] {
             close_in(g, 20);
-            //             x    y    w  alpha  rot  colour         depth   shrink  target  mode
-            spawn_bone1(g, 320, 320, 1, 1,     135, colors::white, kDepth, 40,     5,      2);
-            spawn_bone1(g, 320, 320, 1, 1,     45,  colors::white, kDepth, 40,     5,      2);
+            spawn_bone1(g, {.x = 320, .y = 320, .rotation = 135, .shrink_frame = 40, .target_length = 5, .mode = 2});
+            spawn_bone1(g, {.x = 320, .y = 320, .rotation = 45, .shrink_frame = 40, .target_length = 5, .mode = 2});
             poke_sides(g, 40);
             poke_ends(g, 40);
         });
 
         t.at(930, [&] {
             g.create<TK>(390, 50, -10);
-            say(g, {6, "* Let's start the game"}, 3, 4);
+            say(g, {.face = 6, .text = "* Let's start the game"}, {.text_spd = 3, .blip = 4});
         });
     }
 
     if (gl.text_next == 2) {
         g.remove_all<TK>();
-        teardown(g, b, 0, BossHome::Leave);
+        teardown(g, b, player_huihe(1), BossHome::Leave);
     }
 }
 

@@ -13,14 +13,10 @@ namespace vl {
 
 namespace {
 
-constexpr double kDepth = -111;
-constexpr int kWarning = 0, kNoWarning = 1;
-
 // One bone from each side edge of the box, crossing it at 5 pixels a frame.
 void from_both_sides(Game& g, double y, double length, Rgb colour) {
-    //            x    y  len     w  alpha  rot  speed  dir  colour  depth
-    spawn_bone(g, 240, y, length, 1, 1,     0,   5,     0,   colour, kDepth);
-    spawn_bone(g, 390, y, length, 1, 1,     0,   5,     180, colour, kDepth);
+    spawn_bone(g, {.x = 240, .y = y, .length = length, .speed = 5, .direction = 0, .color = colour});
+    spawn_bone(g, {.x = 390, .y = y, .length = length, .speed = 5, .direction = 180, .color = colour});
 }
 
 // Six bones along the top edge, lengths 1 to 3.5, the longest furthest
@@ -28,16 +24,14 @@ void from_both_sides(Game& g, double y, double length, Rgb colour) {
 void staircase(Game& g, double front_x, double direction) {
     const double behind = direction == 0 ? -10 : 10;
     for (int i = 0; i < 6; ++i) {
-        //            x                     y    len          w  alpha  rot  speed  dir        colour         depth
-        spawn_bone(g, front_x + behind * i, 260, 1 + 0.5 * i, 1, 1,     0,   4,     direction, colors::white, kDepth);
+        spawn_bone(g, {.x = front_x + behind * i, .y = 260, .length = 1 + 0.5 * i, .speed = 4, .direction = direction});
     }
 }
 
 // A blaster of scale 0.6 that drops from the top edge to y 100 and fires
 // straight down at its x.
 void beam_down(Game& g, double x) {
-    //            x  y  w    len  rot  to_x  to_y  to_rot
-    spawn_gb11(g, x, 0, 0.6, 0.6, 0,   x,    100,  0);
+    spawn_gb11(g, {.x = x, .y = 0, .width = 0.6, .length = 0.6, .to_x = x, .to_y = 100, .to_rotation = 0});
 }
 void beam_pair(Game& g, double left, double right) {
     beam_down(g, left);
@@ -46,8 +40,17 @@ void beam_pair(Game& g, double left, double right) {
 
 }  // namespace
 
-void huihe1(Game& g, Battle& b) {
-    static constexpr Speech kSpeech{{1, "* Don't think that I won't\nrecognize you as you are\nthe first human being who\nhas come here"}, {9, "* Everything you do will\nbe rewarded."}, 2, 3, 4};
+void huihe1(Game& g, BattleClocks& b) {
+    static constexpr Speech kSpeech{
+        .first = {.face = 1,
+                  .text = "* Don't think that I won't\n"
+                          "recognize you as you are\n"
+                          "the first human being who\n"
+                          "has come here"},
+        .second = {.face = 9,
+                   .text = "* Everything you do will\n"
+                           "be rewarded."},
+        .voice = {.text_spd = 3, .blip = 4}};
     if (!enemy_turn(g, b, kSpeech)) return;
     Global& gl = g.global;
     const Timeline t{b.timer};
@@ -62,8 +65,8 @@ void huihe1(Game& g, Battle& b) {
     // after its spawn.
     t.at(30, [&] {
         slam(g, Slam::Down);
-        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
-        spawn_bone_wall(g, 320, 100, 1, 2,   180, colors::white, 320,  240,  24,   500,  10,   8,    kDepth, kWarning);
+        spawn_bone_wall(g, {.x = 320, .y = 100, .length = 2, .rotation = 180, .to_x = 320, .to_y = 240, .rise = 24,
+                            .hold = 500, .step = 10, .withdraw = 8, .warning = true});
     });
     t.every(50, 50, 500, [&] {
         from_both_sides(g, 360, 0.5, colors::orange);
@@ -78,15 +81,16 @@ void huihe1(Game& g, Battle& b) {
         free_heart(g);
         ring_at_heart(g);
         // Its rise never ends inside the room: it leaves below y 700 first.
-        //                 x    y    w  len  rot  colour          to_x  to_y  rise  hold  step  back  depth   no_warn
-        spawn_bone_wall(g, 320, 100, 1, 1,   0,   colors::orange, 320,  1000, 900,  0,    8,    0,    kDepth, kNoWarning);
+        spawn_bone_wall(g, {.x = 320, .y = 100, .rotation = 0, .color = colors::orange, .to_x = 320, .to_y = 1000,
+                            .rise = 900, .hold = 0, .step = 8, .withdraw = 0});
     });
 
     t.at(570, [&] { slam(g, Slam::Up); });
     t.at(600, [&] {
-        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
-        spawn_bone_wall(g, 320, 100, 1, 1,   170, colors::white, 320,  230,  23,   5,    10,   8,    kDepth, kNoWarning);
-        spawn_bone_wall(g, 320, 100, 1, 1,   190, colors::white, 320,  230,  23,   5,    10,   8,    kDepth, kNoWarning);
+        spawn_bone_wall(g, {.x = 320, .y = 100, .rotation = 170, .to_x = 320, .to_y = 230, .rise = 23, .hold = 5,
+                            .step = 10, .withdraw = 8});
+        spawn_bone_wall(g, {.x = 320, .y = 100, .rotation = 190, .to_x = 320, .to_y = 230, .rise = 23, .hold = 5,
+                            .step = 10, .withdraw = 8});
     });
     t.at(650, [&] { staircase(g, 240, 0); });
 
@@ -94,20 +98,18 @@ void huihe1(Game& g, Battle& b) {
     // A long bone along the top from the left, then one along the bottom
     // from the right.
     t.at(690, [&] {
-        //            x    y    len  w  alpha  rot  speed  dir  colour         depth
-        spawn_bone(g, 240, 260, 4.5, 1, 1,     0,   4,     0,   colors::white, kDepth);
+        spawn_bone(g, {.x = 240, .y = 260, .length = 4.5, .speed = 4, .direction = 0});
     });
     t.at(710, [&] {
-        //            x    y    len  w  alpha  rot  speed  dir  colour         depth
-        spawn_bone(g, 400, 380, 4.5, 1, 1,     0,   4,     180, colors::white, kDepth);
+        spawn_bone(g, {.x = 400, .y = 380, .length = 4.5, .speed = 4, .direction = 180});
     });
 
     t.at(760, [&] { slam(g, Slam::Down); });
     // Slides along the floor for 35 frames (it rests at (445, 403)), then
     // withdraws upward.
     t.at(775, [&] {
-        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
-        spawn_bone_wall(g, 200, 410, 1, 1,   180, colors::white, 440,  400,  35,   10,   7,    5,    kDepth, kNoWarning);
+        spawn_bone_wall(g, {.x = 200, .y = 410, .rotation = 180, .to_x = 440, .to_y = 400, .rise = 35, .hold = 10,
+                            .step = 7, .withdraw = 5});
     });
 
     t.at(790, [&] { slam(g, Slam::Up); });
@@ -118,8 +120,8 @@ void huihe1(Game& g, Battle& b) {
     t.every(5, 810, 895, [&] {
         const int n = (t.clock() - 810) / 5;
         const Rgb colour = t.clock() == 895 ? colors::orange : colors::white;
-        //             x             y    w  alpha  rot  colour  depth   shrink  target  mode
-        spawn_bone1(g, 380 - 10 * n, 400, 1, 1,     0,   colour, kDepth, 100,    10,     3);
+        spawn_bone1(g, {.x = 380 - 10.0 * n, .y = 400, .color = colour, .shrink_frame = 100, .target_length = 10,
+                        .mode = 3});
     });
     t.during(850, 895, [&] { gl.f_w += 2; });
 

@@ -11,14 +11,10 @@ namespace vl {
 
 namespace {
 
-constexpr double kDepth = -111;
-constexpr int kNoWarning = 1;
-
 // Blasters from the top right corner that turn to 225 and fire along the
 // diagonal: one through the middle, or a pair on either side of it.
 void corner_blaster(Game& g, double to_x, double to_y) {
-    //            x    y  w  len  rot  to_x  to_y  to_rot
-    spawn_gb11(g, 640, 0, 1, 1,   0,   to_x, to_y, 225);
+    spawn_gb11(g, {.x = 640, .y = 0, .to_x = to_x, .to_y = to_y, .to_rotation = 225});
 }
 void one_blaster(Game& g) { corner_blaster(g, 420, 420); }
 void blaster_pair(Game& g) {
@@ -28,23 +24,28 @@ void blaster_pair(Game& g) {
 
 // A bone of length 5 across the box, down and to the left, orange or cyan.
 void diagonal_bone(Game& g) {
-    //            x    y    len  w  alpha  rot  speed  dir  colour             depth
-    spawn_bone(g, 420, 220, 5,   1, 1,     45,  6,     225, orange_or_cyan(g), kDepth);
+    spawn_bone(g, {.x = 420, .y = 220, .length = 5, .rotation = 45, .speed = 6, .direction = 225,
+                   .color = orange_or_cyan(g)});
 }
 
 // Four walls of scale 0.8 that close in on the box from all sides at once.
 void close_in(Game& g) {
-    //                 x    y    w    len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
-    spawn_bone_wall(g, 460, 320, 0.8, 0.8, 90,  colors::white, 380,  320,  10,   10,   8,    10,   kDepth, kNoWarning);
-    spawn_bone_wall(g, 180, 320, 0.8, 0.8, 270, colors::white, 260,  320,  10,   10,   8,    10,   kDepth, kNoWarning);
-    spawn_bone_wall(g, 320, 190, 0.8, 1,   180, colors::white, 320,  270,  10,   10,   8,    10,   kDepth, kNoWarning);
-    spawn_bone_wall(g, 280, 470, 0.8, 0.8, 0,   colors::white, 320,  390,  10,   10,   8,    10,   kDepth, kNoWarning);
+    spawn_bone_wall(g, {.x = 460, .y = 320, .width = 0.8, .length = 0.8, .rotation = 90, .to_x = 380, .to_y = 320,
+                        .rise = 10, .hold = 10, .step = 8, .withdraw = 10});
+    spawn_bone_wall(g, {.x = 180, .y = 320, .width = 0.8, .length = 0.8, .rotation = 270, .to_x = 260, .to_y = 320,
+                        .rise = 10, .hold = 10, .step = 8, .withdraw = 10});
+    spawn_bone_wall(g, {.x = 320, .y = 190, .width = 0.8, .rotation = 180, .to_x = 320, .to_y = 270, .rise = 10,
+                        .hold = 10, .step = 8, .withdraw = 10});
+    spawn_bone_wall(g, {.x = 280, .y = 470, .width = 0.8, .length = 0.8, .rotation = 0, .to_x = 320, .to_y = 390,
+                        .rise = 10, .hold = 10, .step = 8, .withdraw = 10});
 }
 
 }  // namespace
 
-void huihe2(Game& g, Battle& b) {
-    static constexpr Speech kSpeech{{10, "......."}, {}, 1, 3, 4};
+void huihe2(Game& g, BattleClocks& b) {
+    static constexpr Speech kSpeech{
+        .first = {.face = 10, .text = "......."},
+        .voice = {.text_spd = 3, .blip = 4}};
     if (!enemy_turn(g, b, kSpeech)) return;
     const Timeline t{b.timer};
 
@@ -62,8 +63,8 @@ void huihe2(Game& g, Battle& b) {
 
     // Rests in the upper left of the box for 1200 frames.
     t.at(50, [&] {
-        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
-        spawn_bone_wall(g, 120, 120, 1, 1,   225, colors::white, 280,  280,  18,   1200, 10,   8,    kDepth, kNoWarning);
+        spawn_bone_wall(g, {.x = 120, .y = 120, .rotation = 225, .to_x = 280, .to_y = 280, .rise = 18, .hold = 1200,
+                            .step = 10, .withdraw = 8});
     });
 
     // A diagonal bone every 30 frames from 90 to 1060, but 410 comes 20 after
@@ -74,8 +75,7 @@ void huihe2(Game& g, Battle& b) {
 
     // A horizontal beam just above the floor, then down onto it.
     t.at(1240, [&] {
-        //            x    y    w    len  rot  to_x  to_y  to_rot
-        spawn_gb11(g, 640, 480, 0.9, 0.9, 0,   420,  380,  90);
+        spawn_gb11(g, {.x = 640, .y = 480, .width = 0.9, .length = 0.9, .to_x = 420, .to_y = 380, .to_rotation = 90});
     });
     t.at(1250, [&] {
         slam(g, Slam::Down);

@@ -12,29 +12,30 @@ namespace vl {
 
 namespace {
 
-constexpr double kDepth = -111;
-constexpr double kSpears = -222;
-constexpr int kWarning = 0;
-
 // A pair of blasters from the bottom corners that turn to 180 below the box
 // and fire up through it at x 150 and 490.
 void corner_pair(Game& g) {
-    //            x    y    w  len  rot  to_x  to_y  to_rot
-    spawn_gb11(g, 0,   480, 1, 1,   0,   150,  430,  180);
-    spawn_gb11(g, 640, 480, 1, 1,   0,   490,  430,  180);
+    spawn_gb11(g, {.x = 0, .y = 480, .to_x = 150, .to_y = 430, .to_rotation = 180});
+    spawn_gb11(g, {.x = 640, .y = 480, .to_x = 490, .to_y = 430, .to_rotation = 180});
 }
 
 // A spear from a random height of a side edge.
 void spear(Game& g, double from_x, double to_x, double charge_bonus) {
     const double from_y = g.rng.real(0, 320);
-    //          x       y       to_x  to_y  bonus         depth
-    spawn_jt(g, from_x, from_y, to_x, 320,  charge_bonus, kSpears);
+    spawn_jt(g, {.x = from_x, .y = from_y, .to_x = to_x, .to_y = 320, .charge_bonus = charge_bonus,
+                 .depth = kDepthHazardBelow});
 }
 
 }  // namespace
 
-void huihe3(Game& g, Battle& b) {
-    static constexpr Speech kSpeech{{0, "* The magic crystal shards\ntold me everything and\nhelped me get completely\nout of control."}, {}, 1, 3, 4};
+void huihe3(Game& g, BattleClocks& b) {
+    static constexpr Speech kSpeech{
+        .first = {.face = 0,
+                  .text = "* The magic crystal shards\n"
+                          "told me everything and\n"
+                          "helped me get completely\n"
+                          "out of control."},
+        .voice = {.text_spd = 3, .blip = 4}};
     if (!enemy_turn(g, b, kSpeech)) return;
     const Timeline t{b.timer};
 
@@ -47,23 +48,23 @@ void huihe3(Game& g, Battle& b) {
 
     t.at(50, [&] { slam(g, Slam::Right); });
     t.at(60, [&] {
-        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
-        spawn_bone_wall(g, 170, 320, 1, 1,   270, colors::white, 270,  320,  20,   10,   5,    5,    kDepth, kWarning);
-        spawn_bone_wall(g, 480, 320, 1, 1,   90,  colors::white, 400,  320,  20,   10,   4,    5,    kDepth, kWarning);
+        spawn_bone_wall(g, {.x = 170, .y = 320, .rotation = 270, .to_x = 270, .to_y = 320, .rise = 20, .hold = 10,
+                            .step = 5, .withdraw = 5, .warning = true});
+        spawn_bone_wall(g, {.x = 480, .y = 320, .rotation = 90, .to_x = 400, .to_y = 320, .rise = 20, .hold = 10,
+                            .step = 4, .withdraw = 5, .warning = true});
     });
     t.at(90, [&] { slam(g, Slam::Down); });
     t.at(110, [&] {
         corner_pair(g);
-        //                 x    y    w  len  rot  colour         to_x  to_y  rise  hold  step  back  depth   no_warn
-        spawn_bone_wall(g, 320, 500, 1, 1,   0,   colors::white, 320,  400,  25,   10,   4,    5,    kDepth, kWarning);
+        spawn_bone_wall(g, {.x = 320, .y = 500, .rotation = 0, .to_x = 320, .to_y = 400, .rise = 25, .hold = 10,
+                            .step = 4, .withdraw = 5, .warning = true});
     });
     t.at(150, [&] { g.global.f_w = 400; });
 
     t.every(30, 150, 900, [&] {
         corner_pair(g);
-        //            x    y    len  w  alpha  rot  speed  dir  colour         depth
-        spawn_bone(g, 30,  260, 5,   1, 1,     0,   4,     0,   colors::white, kDepth);
-        spawn_bone(g, 610, 390, 1,   1, 1,     0,   3,     180, colors::white, kDepth);
+        spawn_bone(g, {.x = 30, .y = 260, .length = 5, .speed = 4, .direction = 0});
+        spawn_bone(g, {.x = 610, .y = 390, .length = 1, .speed = 3, .direction = 180});
     });
     // Spears every 60 frames, from the left and the right in turn.
     t.every(120, 180, 900, [&] { spear(g, 0, 140, 7); });

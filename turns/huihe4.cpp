@@ -22,20 +22,24 @@ namespace {
 constexpr int kCorridorPairs = 43;
 
 void grow_at(Game& g, double x, double y, double rotation, double length) {
-    spawn_bone1(g, x, y, 1, 1, rotation, colors::white, -111, 300, length, 3);
+    spawn_bone1(g, {.x = x, .y = y, .rotation = rotation, .shrink_frame = 300, .target_length = length, .mode = 3});
 }
 
 // A long bone growing across the box at the height where the heart ended the
 // frame before.
 void long_bone_at_heart(Game& g) {
     if (const Soul* soul = g.find<Soul>())
-        spawn_bone1(g, 390, soul->yprevious, 1, 1, 279, colors::white, -111, 70, 9, 3);
+        spawn_bone1(g, {.x = 390, .y = soul->yprevious, .rotation = 279, .shrink_frame = 70, .target_length = 9,
+                        .mode = 3});
 }
 
 }  // namespace
 
-void huihe4(Game& g, Battle& b) {
-    static constexpr Speech kSpeech{{12, "* everything..."}, {6, "* Time to liquidate."}, 2, 3, 4};
+void huihe4(Game& g, BattleClocks& b) {
+    static constexpr Speech kSpeech{
+        .first = {.face = 12, .text = "* everything..."},
+        .second = {.face = 6, .text = "* Time to liquidate."},
+        .voice = {.text_spd = 3, .blip = 4}};
     // This turn leaves the box at the player turn's depth 0 through its attack.
     if (!enemy_turn(g, b, kSpeech, false)) return;
     const Timeline t{b.timer};
@@ -44,7 +48,7 @@ void huihe4(Game& g, Battle& b) {
     // The corridor in a tall box, the boss stepped aside.
     t.at(10, [&] {
         place_heart(g, 320);
-        g.global.soul = 1;
+        free_heart(g);
     });
     t.at(20, [&] {
         g.global.f_x = 320;
@@ -81,7 +85,7 @@ void huihe4(Game& g, Battle& b) {
     t.at({170, 330, 510}, [&] { spear_volley(g); });
     t.every(30, 600, 1200, [&] { spear_volley(g); });
     t.at(1080, [&] { spear_volley(g); });
-    t.every(30, 180, 570, [&] { spawn_bone(g, 500, 380, 1, 1, 1, 0, 3, 180, colors::white, -111); });
+    t.every(30, 180, 570, [&] { spawn_bone(g, {.x = 500, .y = 380, .length = 1, .speed = 3, .direction = 180}); });
 
     // Red again: bones grown around the box, long bones at the heart's height.
     t.at(630, [&] {

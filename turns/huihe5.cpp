@@ -19,7 +19,10 @@ namespace {
 void fence_posts(Game& g, int k) {
     const double y = k % 2 == 0 ? 440 : 200;
     const double over = 680 - 10 * k;
-    const auto post = [&](double x) { spawn_bone1(g, x, y, 1, 1, 0, orange_or_cyan(g), -111, over, 8, 3); };
+    const auto post = [&](double x) {
+        spawn_bone1(g, {.x = x, .y = y, .color = orange_or_cyan(g), .shrink_frame = over, .target_length = 8,
+                        .mode = 3});
+    };
     post(320 - 30 * k);
     if (k > 0) post(320 + 30 * k);
 }
@@ -35,20 +38,22 @@ bool starts_turned(int t) {
 // beams run through the box along y 320.
 void blasters_across(Game& g, int t) {
     const bool turned = starts_turned(t);
-    spawn_gb11(g, 0, 320, 1, 1, turned ? 270 : 90, 100, 320, 270);
-    spawn_gb11(g, 640, 320, 1, 1, turned ? 90 : 270, 540, 320, 90);
+    spawn_gb11(g, {.x = 0, .y = 320, .rotation = turned ? 270.0 : 90.0, .to_x = 100, .to_y = 320, .to_rotation = 270});
+    spawn_gb11(g, {.x = 640, .y = 320, .rotation = turned ? 90.0 : 270.0, .to_x = 540, .to_y = 320, .to_rotation = 90});
 }
 
 }  // namespace
 
-void huihe5(Game& g, Battle& b) {
-    static constexpr Speech kSpeech{{1, "* ......."}, {}, 1, 4, 5};
+void huihe5(Game& g, BattleClocks& b) {
+    static constexpr Speech kSpeech{
+        .first = {.face = 1, .text = "* ......."},
+        .voice = {.text_spd = 4, .blip = 5}};
     if (!enemy_turn(g, b, kSpeech)) return;
     const Timeline t{b.timer};
 
     t.at(10, [&] {
         place_heart(g, 320);
-        g.global.soul = 1;
+        free_heart(g);
     });
     // The height stays at the player turn's 128.
     t.at(20, [&] {
@@ -59,28 +64,33 @@ void huihe5(Game& g, Battle& b) {
     // The fence, then two walls closing it from above and below.
     t.every(10, 50, 90, [&] { fence_posts(g, (t.clock() - 50) / 10); });
     t.at(110, [&] {
-        spawn_bone_wall(g, 320, 200, 1, 1, 180, colors::white, 320, 250, 10, 610, 5, 7, -111, 1);
-        spawn_bone_wall(g, 320, 440, 1, 1, 0, colors::white, 320, 390, 10, 610, 5, 7, -111, 1);
+        spawn_bone_wall(g, {.x = 320, .y = 200, .rotation = 180, .to_x = 320, .to_y = 250, .rise = 10, .hold = 610,
+                            .step = 5, .withdraw = 7});
+        spawn_bone_wall(g, {.x = 320, .y = 440, .rotation = 0, .to_x = 320, .to_y = 390, .rise = 10, .hold = 610,
+                            .step = 5, .withdraw = 7});
     });
     // Spear pairs at one height from both sides, alternating 300 and 340.
     t.every(30, 130, 640, [&] {
         const double y = (t.clock() - 130) % 60 == 0 ? 300 : 340;
-        spawn_jt(g, 0, y, 150, y, 3, -222);
-        spawn_jt(g, 640, y, 590, y, 3, -222);
+        spawn_jt(g, {.x = 0, .y = y, .to_x = 150, .to_y = y, .charge_bonus = 3, .depth = kDepthHazardBelow});
+        spawn_jt(g, {.x = 640, .y = y, .to_x = 590, .to_y = y, .charge_bonus = 3, .depth = kDepthHazardBelow});
     });
 
     // Beams across the middle, and tall bones crossing the box leftward.
     const auto blaster_pair = [&] { blasters_across(g, t.clock()); };
     t.every(10, 705, 925, blaster_pair);
     t.at({945, 975, 1015, 1065}, blaster_pair);
-    const auto tall_bone = [&] { spawn_bone(g, 540, 320, 10, 1, 1, 0, 5, 180, orange_or_cyan(g), -111); };
+    const auto tall_bone = [&] {
+        spawn_bone(g, {.x = 540, .y = 320, .length = 10, .speed = 5, .direction = 180, .color = orange_or_cyan(g)});
+    };
     t.every(20, 725, 925, tall_bone);
     t.at({975, 1065}, tall_bone);
 
     // The floor: the blue heart hops over walls rising through it.
     t.at(1140, [&] { slam(g, Slam::Down); });
     t.every(30, 1150, 1390, [&] {
-        spawn_bone_wall(g, 320, 450, 1, 1, 0, colors::white, 320, 390, 10, 10, 5, 7, -111, 1);
+        spawn_bone_wall(g, {.x = 320, .y = 450, .rotation = 0, .to_x = 320, .to_y = 390, .rise = 10, .hold = 10,
+                            .step = 5, .withdraw = 7});
     });
 
     t.at(1400, [&] { end_turn(g, b, BossHome::Reset); });

@@ -12,19 +12,22 @@ namespace {
 
 // A white bone of length 2, upright, moving right (direction 0) or left (180).
 void bone_across(Game& g, double x, double y, double speed, double direction) {
-    spawn_bone(g, x, y, 2, 1, 1, 0, speed, direction, colors::white, -111);
+    spawn_bone(g, {.x = x, .y = y, .length = 2, .speed = speed, .direction = direction});
 }
 
 }  // namespace
 
-void huihe6(Game& g, Battle& b) {
-    static constexpr Speech kSpeech{{10, "* ..."}, {0, "* ..."}, 2, 4, 5};
+void huihe6(Game& g, BattleClocks& b) {
+    static constexpr Speech kSpeech{
+        .first = {.face = 10, .text = "* ..."},
+        .second = {.face = 0, .text = "* ..."},
+        .voice = {.text_spd = 4, .blip = 5}};
     if (!enemy_turn(g, b, kSpeech)) return;
     const Timeline t{b.timer};
 
     t.at(10, [&] {
         place_heart(g, 320);
-        g.global.soul = 1;
+        free_heart(g);
     });
     t.at(20, [&] {
         set_box(g, 200, 160);
@@ -59,19 +62,24 @@ void huihe6(Game& g, Battle& b) {
         bone_across(g, 500, 230, 4.3, 180);
     });
     t.at(860, [&] {
-        spawn_gb11(g, 0, 0, 0.9, 0.9, 45, 230, 280, 300);
-        spawn_gb11(g, 640, 0, 0.9, 0.9, 315, 410, 280, 60);
+        spawn_gb11(g, {.x = 0, .y = 0, .width = 0.9, .length = 0.9, .rotation = 45, .to_x = 230, .to_y = 280,
+                       .to_rotation = 300});
+        spawn_gb11(g, {.x = 640, .y = 0, .width = 0.9, .length = 0.9, .rotation = 315, .to_x = 410, .to_y = 280,
+                       .to_rotation = 60});
     });
     // The red heart free again around a star of four bones turning 2 degrees a
     // frame.
     t.at(950, [&] {
         free_heart(g);
         for (double rotation : {135, 90, 45, 0})
-            spawn_bone1(g, 320, 320, 1, 1, rotation, colors::white, -111, 300, 8, 5);
+            spawn_bone1(g, {.x = 320, .y = 320, .rotation = rotation, .shrink_frame = 300, .target_length = 8,
+                            .mode = 5});
     });
     // A beam along the floor, and the heart flung down into its path as the
     // screen turns upright.
-    t.at(1230, [&] { spawn_gb11(g, 640, 0, 0.8, 0.8, 0, 410, 390, 90); });
+    t.at(1230, [&] {
+        spawn_gb11(g, {.x = 640, .y = 0, .width = 0.8, .length = 0.8, .to_x = 410, .to_y = 390, .to_rotation = 90});
+    });
     t.at(1250, [&] {
         slam(g, Slam::Down);
         g.view.angle = 0;

@@ -20,7 +20,7 @@ namespace vl {
 namespace {
 
 void upright_bone(Game& g, double x, double y, double length) {
-    spawn_bone(g, x, y, length, 1, 1, 0, 3.5, 0, colors::white, -111);
+    spawn_bone(g, {.x = x, .y = y, .length = length, .speed = 3.5, .direction = 0});
 }
 
 // A wave of 18 bones entering from beyond the left edge at 3.5 pixels per
@@ -45,26 +45,31 @@ void wave(Game& g) {
 void flip(Game& g, double angle) {
     if (const Soul* soul = g.find<Soul>()) g.create<SoulBlue>(soul->x, soul->y, soul->depth);
     g.play_sound("shua", 100);
-    g.global.s_head = 3;
+    slam(g, Slam::Down);
     g.create<Black>(320, 320, kDepthOnTop);
     g.view.angle = angle;
 }
 
 // A long upright bone crossing the box leftward; orange hurts only a still
 // heart, cyan only a moving one.
-void long_bone(Game& g) { spawn_bone(g, 540, 320, 10, 1, 1, 0, 5, 180, orange_or_cyan(g), -111); }
+void long_bone(Game& g) {
+    spawn_bone(g, {.x = 540, .y = 320, .length = 10, .speed = 5, .direction = 180, .color = orange_or_cyan(g)});
+}
 
 }  // namespace
 
-void huihe7(Game& g, Battle& b) {
-    static constexpr Speech kSpeech{{10, "* ..."}, {0, "* ..."}, 2, 4, 5};
+void huihe7(Game& g, BattleClocks& b) {
+    static constexpr Speech kSpeech{
+        .first = {.face = 10, .text = "* ..."},
+        .second = {.face = 0, .text = "* ..."},
+        .voice = {.text_spd = 4, .blip = 5}};
     if (!enemy_turn(g, b, kSpeech)) return;
     const Timeline t{b.timer};
 
     // The gravity corridor, turned upside down and back twice.
     t.at(10, [&] {
         place_heart(g, 320);
-        g.global.soul = 2;
+        g.global.soul = kSoulDown;
     });
     t.at(20, [&] {
         set_box(g, 330, 140);
@@ -78,8 +83,10 @@ void huihe7(Game& g, Battle& b) {
     t.at(770, [&] {
         set_box(g, 140, 140);
         free_heart(g);
-        spawn_bone_wall(g, 320, 470, 1, 1, 0, colors::white, 320, 400, 10, 200, 7, 4, -222, 0);
-        spawn_bone_wall(g, 320, 190, 1, 1, 180, colors::white, 320, 260, 10, 200, 7, 4, -222, 0);
+        spawn_bone_wall(g, {.x = 320, .y = 470, .rotation = 0, .to_x = 320, .to_y = 400, .rise = 10, .hold = 200,
+                            .step = 7, .withdraw = 4, .depth = kDepthHazardBelow, .warning = true});
+        spawn_bone_wall(g, {.x = 320, .y = 190, .rotation = 180, .to_x = 320, .to_y = 260, .rise = 10, .hold = 200,
+                            .step = 7, .withdraw = 4, .depth = kDepthHazardBelow, .warning = true});
     });
     t.every(5, 780, 1005, [&] { drop_pair(g, kSnake[(t.clock() - 780) / 5]); });
     const auto cut = [&] { g.create<Black>(320, 320, kDepthOnTop); };
@@ -88,8 +95,8 @@ void huihe7(Game& g, Battle& b) {
 
     // The spinning cross, spear volleys and colour bones.
     t.at(1050, [&] {
-        spawn_bone1(g, 320, 320, 1, 1, 90, colors::white, -111, 500, 4, 1);
-        spawn_bone1(g, 320, 320, 1, 1, 0, colors::white, -111, 500, 4, 1);
+        spawn_bone1(g, {.x = 320, .y = 320, .rotation = 90, .shrink_frame = 500, .target_length = 4, .mode = 1});
+        spawn_bone1(g, {.x = 320, .y = 320, .shrink_frame = 500, .target_length = 4, .mode = 1});
     });
     t.at(1070, [&] { long_bone(g); });
     const auto volley = [&] {
@@ -100,7 +107,9 @@ void huihe7(Game& g, Battle& b) {
     t.every(30, 1190, 1580, volley);
 
     // The closing blaster.
-    t.at(1590, [&] { spawn_gb11(g, 0, 320, 1, 1, 270, 200, 320, 270); });
+    t.at(1590, [&] {
+        spawn_gb11(g, {.x = 0, .y = 320, .rotation = 270, .to_x = 200, .to_y = 320, .to_rotation = 270});
+    });
 
     t.at(1690, [&] { end_turn(g, b, BossHome::Reset); });
 }

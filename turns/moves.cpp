@@ -14,13 +14,13 @@ namespace vl {
 void slam(Game& g, Slam toward) {
     Global& gl = g.global;
     switch (toward) {
-        case Slam::Down: gl.soul = 2; gl.s_head = 3; break;
-        case Slam::Up: gl.soul = 3; gl.s_head = 1; break;
-        case Slam::Right: gl.soul = 5; gl.s_head = 2; break;
+        case Slam::Down: gl.soul = kSoulDown; gl.s_head = kGestureArmsDown; break;
+        case Slam::Up: gl.soul = kSoulUp; gl.s_head = kGestureArmsUp; break;
+        case Slam::Right: gl.soul = kSoulRight; gl.s_head = kGestureSweep; break;
     }
 }
 
-void free_heart(Game& g) { g.global.soul = 1; }
+void free_heart(Game& g) { g.global.soul = kSoulFree; }
 
 void ring_at_heart(Game& g) {
     if (const Soul* soul = g.find<Soul>()) g.create<SoulDi>(soul->x, soul->y, soul->depth - 1);

@@ -90,7 +90,7 @@ static_assert(kSnake.size() == Snake::kMax);
 // per frame.
 inline void drop_pair(Game& g, const BonePair& p) {
     for (double x : {p.left(), p.right()})
-        spawn_bone(g, x, 0, 2, 1, 1, 90, 10, 270, colors::white, -111);
+        spawn_bone(g, {.x = x, .y = 0, .length = 2, .rotation = 90, .speed = 10, .direction = 270});
 }
 
 }  // namespace vl

@@ -9,8 +9,10 @@ namespace vl {
 // From the left edge to x 200 and from the right edge to x 440, at heights
 // 260, 320 and 380; each aims at the heart and charges at 17 pixels per frame.
 inline void spear_volley(Game& g) {
-    for (double y : {260, 320, 380}) spawn_jt(g, 0, y, 200, y, 7, -121);
-    for (double y : {260, 320, 380}) spawn_jt(g, 640, y, 440, y, 7, -121);
+    for (double y : {260, 320, 380})
+        spawn_jt(g, {.x = 0, .y = y, .to_x = 200, .to_y = y, .charge_bonus = 7, .depth = kDepthSpearVolley});
+    for (double y : {260, 320, 380})
+        spawn_jt(g, {.x = 640, .y = y, .to_x = 440, .to_y = y, .charge_bonus = 7, .depth = kDepthSpearVolley});
 }
 
 }  // namespace vl

@@ -3,19 +3,19 @@
 // clock `timer`.
 #pragma once
 
-#include "core/battle.h"
+#include "core/clocks.h"
 #include "core/game.h"
 
 namespace vl {
 
-void huihe0(Game& g, Battle& b);  // the intro
-void huihe1(Game& g, Battle& b);  // enemy turn 1
-void huihe2(Game& g, Battle& b);  // enemy turn 2
-void huihe3(Game& g, Battle& b);  // enemy turn 3
-void huihe4(Game& g, Battle& b);  // enemy turn 4
-void huihe5(Game& g, Battle& b);  // enemy turn 5
-void huihe6(Game& g, Battle& b);  // enemy turn 6
-void huihe7(Game& g, Battle& b);  // enemy turn 7
-void huihe9(Game& g, Battle& b);  // the ending
+void huihe0(Game& g, BattleClocks& b);  // the intro
+void huihe1(Game& g, BattleClocks& b);  // enemy turn 1
+void huihe2(Game& g, BattleClocks& b);  // enemy turn 2
+void huihe3(Game& g, BattleClocks& b);  // enemy turn 3
+void huihe4(Game& g, BattleClocks& b);  // enemy turn 4
+void huihe5(Game& g, BattleClocks& b);  // enemy turn 5
+void huihe6(Game& g, BattleClocks& b);  // enemy turn 6
+void huihe7(Game& g, BattleClocks& b);  // enemy turn 7
+void huihe9(Game& g, BattleClocks& b);  // the ending
 
 }  // namespace vl

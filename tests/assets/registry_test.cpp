@@ -99,11 +99,11 @@ TEST(Registry, EverySoundAndFontTheGameUses) {
 TEST(Registry, EveryNameTheCodeAsksForIsRegistered) {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(__FILE__).parent_path().parent_path().parent_path();
-    ASSERT_TRUE(fs::exists(root / "core" / "rooms.cpp")) << root;
+    ASSERT_TRUE(fs::exists(root / "assembly" / "rooms.cpp")) << root;
     const std::regex image(R"re(image\("([^"]+)"\))re"), font(R"re(font\("([^"]+)"\))re"),
         sound(R"re(play_sound\("([^"]+)")re"), voice(R"re("(voice_[a-z]+)")re");
     std::set<std::string> images, fonts, sounds;
-    for (const char* dir : {"boss", "commands", "core", "hazards", "heart", "screens", "turns"}) {
+    for (const char* dir : {"assembly", "boss", "commands", "core", "hazards", "heart", "screens", "turns"}) {
         if (!fs::exists(root / dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
             const auto ext = entry.path().extension();

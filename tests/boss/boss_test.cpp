@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "assembly/battle.h"
 #include "boss/eye.h"
 #include "boss/face.h"
 #include "boss/s.h"
 #include "boss/vass.h"
-#include "core/battle.h"
 #include "support/session.h"
 #include "turns/form.h"
 

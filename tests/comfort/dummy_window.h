@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "runtime/options.h"
+#include "platform/options.h"
+#include "platform/sdl/sdl_window.h"
 #include "runtime/platform.h"
-#include "runtime/sdl/sdl_window.h"
 #include "support/session.h"
 
 namespace vl::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/options.h"
+#include "platform/options.h"
 
 namespace vl {
 namespace {

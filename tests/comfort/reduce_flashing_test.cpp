@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "runtime/app.h"
+#include "platform/app.h"
 #include "screens/bjbj.h"
 #include "screens/black.h"
 #include "screens/on_top.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/app.h"
-#include "runtime/sdl/sdl_window.h"
+#include "dummy_window.h"
+#include "platform/app.h"
+#include "platform/sdl/sdl_window.h"
 #include "runtime/state_hash.h"
 #include "screens/sur.h"
-#include "dummy_window.h"
 #include "support/app.h"
 #include "support/session.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dummy_window.h"
-#include "runtime/sdl/sdl_window.h"
+#include "platform/sdl/sdl_window.h"
 #include "support/session.h"
 
 namespace vl {

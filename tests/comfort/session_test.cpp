@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "runtime/app.h"
+#include "platform/app.h"
 #include "support/app.h"
 #include "support/files.h"
 #include "support/session.h"

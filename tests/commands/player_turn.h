@@ -4,9 +4,9 @@
 
 #include <initializer_list>
 
+#include "assembly/battle.h"
 #include "commands/fight2.h"
 #include "commands/text.h"
-#include "core/battle.h"
 #include "support/battle.h"
 #include "turns/form.h"
 

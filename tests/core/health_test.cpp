@@ -54,7 +54,7 @@ TEST(Clamp, HpNeverShowsBelowOneWhileKrKeepsFalling) {
         BattleSession s = heart_in_box(reduction);
         s.gl().HP = 1;
         s.gl().kr = 50;
-        spawn_bone(s.game, 320, 320, 3, 1, 1, 0, 0, 0, colors::white, -111);
+        spawn_bone(s.game, {.x = 320, .y = 320, .length = 3, .speed = 0, .direction = 0});
         s.run(3);
         EXPECT_EQ(s.gl().HP, 1) << reduction;
         EXPECT_LT(s.gl().kr, 50 - 3 * (reduction ? 0.2 : 0.6) + 1e-9) << reduction;
@@ -104,7 +104,7 @@ TEST(KrDrain, NeverEndsTheBattleOnItsOwn) {
 
 TEST(LifeNumber, ReducedHitAtFullHealthReads119_80) {
     BattleSession s = heart_in_box(1);
-    spawn_bone(s.game, 320, 320, 3, 1, 1, 0, 0, 0, colors::white, -111);
+    spawn_bone(s.game, {.x = 320, .y = 320, .length = 3, .speed = 0, .direction = 0});
     s.frame();
     const KrNumber n = kr_number(s.gl().kr);
     EXPECT_EQ(n.text, "119.80");

@@ -36,7 +36,8 @@ TEST(Typewriter, CountsCharactersNotBytes) {
     };
     for (const Case& c : cases) {
         BattleSession s = quiet_battle();
-        spawn_text_last(s.game, 80, 285, 3, colors::white, 0, "voice_narration", 0, c.text);
+        spawn_text_last(s.game, {.x = 80, .y = 285, .text_spd = 3, .fnt = 0, .sound = "voice_narration", .b = 0,
+                                 .text = c.text});
         const TextLast& t = *s.game.find<TextLast>();
         EXPECT_EQ(t.length(), c.length) << c.text;
         // Character k shows from typing step k x text_spd on.
@@ -66,7 +67,8 @@ TEST(Typewriter, BlipsEveryBStepsWhileCharactersRemain) {
     };
     for (const Case& c : cases) {
         BattleSession s = quiet_battle();
-        spawn_text_last(s.game, 80, 285, 2, colors::white, 0, "voice_menu", c.b, "0123456789");
+        spawn_text_last(s.game, {.x = 80, .y = 285, .text_spd = 2, .fnt = 0, .sound = "voice_menu", .b = c.b,
+                                 .text = "0123456789"});
         std::vector<int> steps;
         for (int n = 1; n <= 40; ++n) {
             s.frame();
@@ -78,8 +80,10 @@ TEST(Typewriter, BlipsEveryBStepsWhileCharactersRemain) {
 
 TEST(Typewriter, XCompletesAtOnceAndSilencesButTextLastIgnoresIt) {
     BattleSession s = quiet_battle();
-    spawn_text_talk(s.game, 430, 70, 3, colors::black, 5, "voice_boss", 1, "* Time to liquidate.");
-    spawn_text_last(s.game, 80, 285, 3, colors::white, 0, "voice_boss", 1, "* vass ran away");
+    spawn_text_talk(s.game, {.x = 430, .y = 70, .text_spd = 3, .c_color = colors::black, .fnt = 5,
+                             .sound = "voice_boss", .b = 1, .text = "* Time to liquidate."});
+    spawn_text_last(s.game, {.x = 80, .y = 285, .text_spd = 3, .fnt = 0, .sound = "voice_boss", .b = 1,
+                             .text = "* vass ran away"});
     s.run(4);
     s.tap(Key::X);
     s.frame();
@@ -97,9 +101,10 @@ TEST(Typewriter, XCompletesAtOnceAndSilencesButTextLastIgnoresIt) {
 
 TEST(TextBoxes, AllDrawAtTheirOwnDepth) {
     BattleSession s = quiet_battle();
-    spawn_text_talk(s.game, 0, 0, 1, colors::black, 5, "voice_boss", 0, "a");
-    spawn_text_item(s.game, 0, 0, 1, colors::white, 4, "voice_menu", 0, "a");
-    spawn_text_last(s.game, 0, 0, 1, colors::white, 0, "voice_narration", 0, "a");
+    spawn_text_talk(s.game, {.x = 0, .y = 0, .text_spd = 1, .c_color = colors::black, .fnt = 5, .sound = "voice_boss",
+                             .b = 0, .text = "a"});
+    spawn_text_item(s.game, {.x = 0, .y = 0, .text_spd = 1, .fnt = 4, .sound = "voice_menu", .b = 0, .text = "a"});
+    spawn_text_last(s.game, {.x = 0, .y = 0, .text_spd = 1, .fnt = 0, .sound = "voice_narration", .b = 0, .text = "a"});
     EXPECT_EQ(s.game.find<TextTalk>()->depth, -26);
     EXPECT_EQ(s.game.find<TextItem>()->depth, -26);
     EXPECT_EQ(s.game.find<TextLast>()->depth, -26);
@@ -124,8 +129,12 @@ TEST(TextBoxes, ZClosesTalkAndItemBoxesOnceComplete) {
         for (const Case& c : cases) {
             BattleSession s = quiet_battle();
             const char* text = c.how == How::EmptyText ? "" : "* Everything you do will\nbe rewarded.";
-            if (item) spawn_text_item(s.game, 80, 280, 2, colors::white, 4, "voice_menu", 3, text);
-            else spawn_text_talk(s.game, 430, 70, 3, colors::black, 5, "voice_boss", 4, text);
+            if (item)
+                spawn_text_item(s.game, {.x = 80, .y = 280, .text_spd = 2, .fnt = 4, .sound = "voice_menu", .b = 3,
+                                         .text = text});
+            else
+                spawn_text_talk(s.game, {.x = 430, .y = 70, .text_spd = 3, .c_color = colors::black, .fnt = 5,
+                                         .sound = "voice_boss", .b = 4, .text = text});
             s.run(3);
             if (c.how == How::XAndZTogether) s.tap(Key::X);
             if (c.how == How::ZDuringDebounce) {
@@ -146,7 +155,8 @@ TEST(TextBoxes, ZClosesTalkAndItemBoxesOnceComplete) {
 TEST(TextTalk, CountsTheLineAndRestartsTheDialogueClock) {
     BattleSession s = quiet_battle();
     s.battle().a = 57;
-    spawn_text_talk(s.game, 430, 70, 1, colors::black, 5, "voice_boss", 0, "ab");
+    spawn_text_talk(s.game, {.x = 430, .y = 70, .text_spd = 1, .c_color = colors::black, .fnt = 5,
+                             .sound = "voice_boss", .b = 0, .text = "ab"});
     s.run(3);
     s.tap(Key::Z);
     s.frame();
@@ -161,7 +171,8 @@ TEST(TextTalk, InTheCreditsRoomCountsWithoutABattle) {
     s.enter("over");
     s.game.global.text_next = 0;
     s.game.global.wait = 0;
-    spawn_text_talk(s.game, 50, 350, 1, colors::white, 0, "voice_narration", 0, "");
+    spawn_text_talk(s.game, {.x = 50, .y = 350, .text_spd = 1, .fnt = 0, .sound = "voice_narration", .b = 0,
+                             .text = ""});
     s.tap(Key::Z);
     s.frame();
     EXPECT_EQ(s.game.global.text_next, 1);
@@ -176,7 +187,8 @@ TEST(TextItem, PinsTheMenusWhileTypingAndHandsTheBarBackOnZ) {
     s.gl().button = 3;
     s.gl().p_alp = 0;
     s.gl().s_act = 0;
-    spawn_text_item(s.game, 80, 280, 2, colors::white, 4, "voice_menu", 3, "* You ate the Pie.");
+    spawn_text_item(s.game, {.x = 80, .y = 280, .text_spd = 2, .fnt = 4, .sound = "voice_menu", .b = 3,
+                             .text = "* You ate the Pie."});
     s.run(5);
     EXPECT_EQ(s.the<Act>().a, 1);
     EXPECT_EQ(s.the<Item>().a, 1);

@@ -236,7 +236,7 @@ TEST(DeathTest, KrAtZeroLeadsToGameOverOneFrameLater) {
     s.gl().f_w = s.gl().f_h = 140;
     s.soul().x = s.soul().y = 320;
     // A white bone held on the heart, as in an unbroken contact.
-    spawn_bone(s.game, 320, 320, 3, 1, 1, 0, 0, 0, colors::white, -111);
+    spawn_bone(s.game, {.x = 320, .y = 320, .length = 3, .speed = 0, .direction = 0});
     int frames = 0;
     while (approx_gt(s.gl().kr, 0) && frames < 400) {
         s.frame();
@@ -257,7 +257,7 @@ TEST(DeathTest, ADebugRunHoldsHpAndKrAndCannotBeLost) {
     s.to_enemy_turn(6);
     s.gl().soul = 1;
     s.soul().x = s.soul().y = 320;
-    spawn_bone(s.game, 320, 320, 3, 1, 1, 0, 0, 0, colors::white, -111);
+    spawn_bone(s.game, {.x = 320, .y = 320, .length = 3, .speed = 0, .direction = 0});
     s.run(300);
     EXPECT_EQ(s.game.room(), "fight1");
     // Set back at every step, then hit again in the same frame's contacts.

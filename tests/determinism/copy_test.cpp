@@ -81,7 +81,7 @@ TEST_P(CopiedState, StepsBesideTheOriginalWithTheSameHashOnEveryFrame) {
     std::vector<std::uint64_t> solo;
     std::vector<Events> inputs;
     {
-        Game g(assets(), kSeed, config);
+        Game g(assets(), make_rooms(), kSeed, config);
         g.start();
         Script script = run.script();
         while (!g.ended() && g.frame() < run.max_frames) {
@@ -94,7 +94,7 @@ TEST_P(CopiedState, StepsBesideTheOriginalWithTheSameHashOnEveryFrame) {
         }
     }
 
-    Game original(assets(), kSeed, config);
+    Game original(assets(), make_rooms(), kSeed, config);
     original.start();
     Game early = original;  // a copy made at launch, before frame 1
     ASSERT_EQ(state_hash(early), state_hash(original));

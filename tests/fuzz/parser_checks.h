@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/options.h"
 #include "runtime/input_script.h"
-#include "runtime/options.h"
 #include "runtime/text.h"
 
 namespace vl::fuzz {

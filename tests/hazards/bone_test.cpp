@@ -37,7 +37,8 @@ TEST_F(BoneTest, GrowingBonesPeakAndGoInTheirFrame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " target " << c.target);
         reset();
-        Bone& b = spawn_bone1(g(), 320, 240, 1, 1, 0, colors::white, -111, c.shrink_frame, c.target, c.mode);
+        Bone& b = spawn_bone1(g(), {.x = 320, .y = 240, .shrink_frame = c.shrink_frame, .target_length = c.target,
+                                    .mode = c.mode});
         const EntityRef ref = b.ref();
         double peak = 0;
         int frame = 0;
@@ -58,7 +59,8 @@ TEST_F(BoneTest, SpinningModesTurnEveryFrameOfTheirLife) {
     } cases[] = {{1, 3.5}, {5, 2}, {6, 1}, {2, 0}, {3, 0}, {4, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        Bone& b = spawn_bone1(g(), 320, 240, 1, 1, 30, colors::white, -111, 10, 3, c.mode);
+        Bone& b = spawn_bone1(g(), {.x = 320, .y = 240, .rotation = 30, .shrink_frame = 10, .target_length = 3,
+                                    .mode = c.mode});
         const EntityRef ref = b.ref();
         s.run(12);  // growing, holding and shrinking frames alike
         ASSERT_NE(g().get(ref), nullptr);
@@ -68,7 +70,8 @@ TEST_F(BoneTest, SpinningModesTurnEveryFrameOfTheirLife) {
 }
 
 TEST_F(BoneTest, PlainBoneKeepsItsLengthAndLeavesAtTheBounds) {
-    Bone& b = spawn_bone(g(), 890, 240, 2.5, 1.5, 0.3, 90, 5, 0, colors::white, -111);
+    Bone& b = spawn_bone(g(), {.x = 890, .y = 240, .length = 2.5, .width = 1.5, .alpha = 0.3, .rotation = 90,
+                               .speed = 5, .direction = 0});
     EXPECT_EQ(b.yscale, 2.5);  // length before width
     EXPECT_EQ(b.xscale, 1.5);
     EXPECT_EQ(b.mods, 0);
@@ -83,7 +86,7 @@ TEST_F(BoneTest, PlainBoneKeepsItsLengthAndLeavesAtTheBounds) {
     } bounds[] = {{900, 0, true}, {900.5, 0, false}, {-500, 0, true}, {-500.5, 0, false},
                   {0, 700, true}, {0, 700.5, false}, {0, -500, true}, {0, -500.5, false}};
     for (const auto& c : bounds) {
-        Bone& still = spawn_bone(g(), c.x, c.y, 1, 1, 1, 0, 0, 0, colors::white, -111);
+        Bone& still = spawn_bone(g(), {.x = c.x, .y = c.y, .length = 1, .speed = 0, .direction = 0});
         const EntityRef r = still.ref();
         s.frame();
         EXPECT_EQ(g().get(r) != nullptr, c.kept) << c.x << "," << c.y;
@@ -126,7 +129,7 @@ TEST_F(BoneTest, ColourDecidesWhetherTheHeartIsHurt) {
         if (c.heart == Heart::Steered) s.press(Key::Right);
         if (c.heart == Heart::PressedOnSide) s.press(Key::Left);
         // A wide, long bone lying over everything the heart visits.
-        spawn_bone(g(), hx, hy, 4, 16, 1, 0, 0, 0, c.color, -111);
+        spawn_bone(g(), {.x = hx, .y = hy, .length = 4, .width = 16, .speed = 0, .direction = 0, .color = c.color});
         s.run(2);  // let a floor-resting heart settle onto its floor
         const double before = hits();
         int hurt_sounds = 0;
@@ -144,7 +147,7 @@ TEST_F(BoneTest, HurtsAHeartFarOutsideTheBox) {
     g().global.battle = 0;
     g().global.player = 0;  // the heart stays where it is
     g().create<Soul>(45, 453, -20);
-    spawn_bone(g(), 45, 453, 1, 1, 1, 0, 0, 0, colors::white, -111);
+    spawn_bone(g(), {.x = 45, .y = 453, .length = 1, .speed = 0, .direction = 0});
     s.run(3);
     EXPECT_EQ(hits(), 3);
 }

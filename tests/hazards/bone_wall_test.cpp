@@ -12,8 +12,9 @@ namespace {
 using BoneWallTest = HazardWorld;
 
 BoneWall& rising(Game& g, double x, double y, double tx, double ty, double step, double rise_frames = 100,
-                 double hold = 500, int no_warning = 1) {
-    return spawn_bone_wall(g, x, y, 1, 1, 0, colors::white, tx, ty, rise_frames, hold, step, 5, -111, no_warning);
+                 double hold = 500) {
+    return spawn_bone_wall(g, {.x = x, .y = y, .rotation = 0, .to_x = tx, .to_y = ty, .rise = rise_frames, .hold = hold,
+                               .step = step, .withdraw = 5});
 }
 
 TEST_F(BoneWallTest, RiseRestsOnTheTargetOrJustPastItOnTheLargerSide) {
@@ -43,7 +44,8 @@ TEST_F(BoneWallTest, RiseRestsOnTheTargetOrJustPastItOnTheLargerSide) {
 TEST_F(BoneWallTest, RisesWarnsHoldsAndWithdraws) {
     // From (320, 100) to (320, 240) by 10, rising for 24 frames, holding 500,
     // with the warning; rotation 180 withdraws upward (rotation - 90).
-    BoneWall& w = spawn_bone_wall(g(), 320, 100, 1, 1, 180, colors::white, 320, 240, 24, 500, 10, 5, -111, 0);
+    BoneWall& w = spawn_bone_wall(g(), {.x = 320, .y = 100, .rotation = 180, .to_x = 320, .to_y = 240, .rise = 24,
+                                        .hold = 500, .step = 10, .withdraw = 5, .warning = true});
     const EntityRef ref = w.ref();
     auto wall = [&] { return static_cast<BoneWall*>(g().get(ref)); };
 
@@ -81,7 +83,7 @@ TEST_F(BoneWallTest, RisesWarnsHoldsAndWithdraws) {
 }
 
 TEST_F(BoneWallTest, WithoutWarningNoMarkerAndNoBeep) {
-    BoneWall& w = rising(g(), 320, 100, 320, 240, 10, 24, 10, 1);
+    BoneWall& w = rising(g(), 320, 100, 320, 240, 10, 24, 10);
     const EntityRef ref = w.ref();
     for (int f = 1; f <= 40; ++f) {
         s.frame();
@@ -117,7 +119,8 @@ TEST_F(BoneWallTest, HoldingWallGoesBeyondItsNarrowerBounds) {
 }
 
 TEST_F(BoneWallTest, DriftingWallTravelsToTheOuterBounds) {
-    BoneWall& w = spawn_bone_w(g(), 650, 240, 1.5, 0.5, 0.2, 90, 5, 0, -222);
+    BoneWall& w = spawn_bone_w(g(), {.x = 650, .y = 240, .length = 1.5, .width = 0.5, .alpha = 0.2, .rotation = 90,
+                                     .speed = 5, .direction = 0, .depth = kDepthHazardBelow});
     EXPECT_EQ(w.md, 1);
     EXPECT_EQ(w.kuang, 1);
     EXPECT_EQ(w.yscale, 1.5);  // length before width here
@@ -168,7 +171,7 @@ TEST_F(BoneWallTest, EntrySoundCountsOtherWallsInTheBox) {
         reset();
         box();
         rising(g(), 300, 320, 300, 320, 10);
-        spawn_bone_w(g(), 340, 320, 1, 1, 1, 0, 0, 0, -111);
+        spawn_bone_w(g(), {.x = 340, .y = 320, .rotation = 0, .speed = 0, .direction = 0});
         EXPECT_EQ(entry_sounds(s, 50), (std::vector<int>{2, 2}));
     }
     {
@@ -205,7 +208,8 @@ TEST_F(BoneWallTest, HurtsStillAndMovingHeartsWhateverItsColour) {
         SCOPED_TRACE(testing::Message() << c.color.g << (c.steered ? " steered" : " still"));
         reset();
         place_heart(320, 240);
-        spawn_bone_wall(g(), 320, 240, 1, 1, 0, c.color, 320, 240, 100, 100, 10, 5, -111, 1);
+        spawn_bone_wall(g(), {.x = 320, .y = 240, .rotation = 0, .color = c.color, .to_x = 320, .to_y = 240,
+                              .rise = 100, .hold = 100, .step = 10, .withdraw = 5});
         if (c.steered) s.press(Key::Right);
         s.run(4);
         EXPECT_EQ(hits(), 4);

@@ -37,15 +37,19 @@ TEST_F(HazardDrawing, MaskedHazardsShowOnlyInsideTheBox) {
     g().global.f_h = 140;
 
     // A bar bone, grown for a few frames: it shows although it lies outside the box.
-    const EntityRef bar = spawn_bone1(g(), 45, 440, 1, 1, 0, colors::white, -11111, 100, 6, 4).ref();
+    const EntityRef bar = spawn_bone1(g(), {.x = 45, .y = 440, .depth = kDepthUnderBar, .shrink_frame = 100,
+                                            .target_length = 6, .mode = 4}).ref();
     s.run(8);
 
-    spawn_bone(g(), 320, 250, 2, 1, 1, 0, 0, 0, colors::orange, -111);   // across the top edge: y 220..280
-    spawn_bone(g(), 170, 200, 1, 1, 1, 0, 0, 0, colors::white, -111);    // wholly outside
-    spawn_bone_wall(g(), 420, 320, 1, 1, 0, colors::cyan, 420, 320, 100, 100, 10, 5, -111, 1);  // x 340..500
-    const EntityRef gb = spawn_gb11(g(), 100, 100, 1, 1, 0, 100, 400, 0).ref();
-    const EntityRef jt = spawn_jt(g(), 550, 100, 550, 100, 0, -222).ref();
-    spawn_light(g(), 600, 240, 0.5, 1, 0, -221, -90);
+    // Across the top edge (y 220..280), wholly outside, and a wall at x 340..500.
+    spawn_bone(g(), {.x = 320, .y = 250, .length = 2, .speed = 0, .direction = 0, .color = colors::orange});
+    spawn_bone(g(), {.x = 170, .y = 200, .length = 1, .speed = 0, .direction = 0});
+    spawn_bone_wall(g(), {.x = 420, .y = 320, .rotation = 0, .color = colors::cyan, .to_x = 420, .to_y = 320,
+                          .rise = 100, .hold = 100, .step = 10, .withdraw = 5});
+    const EntityRef gb = spawn_gb11(g(), {.x = 100, .y = 100, .to_x = 100, .to_y = 400, .to_rotation = 0}).ref();
+    const EntityRef jt = spawn_jt(g(), {.x = 550, .y = 100, .to_x = 550, .to_y = 100, .charge_bonus = 0,
+                                        .depth = kDepthHazardBelow}).ref();
+    spawn_light(g(), {.x = 600, .y = 240, .width = 0.5, .length = 1, .rotation = 0, .depth = -221, .direction = -90});
     s.draw = true;
     s.frame();
     const Picture& f = s.canvas.room_frame();

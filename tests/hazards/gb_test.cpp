@@ -32,15 +32,18 @@ TEST_F(GbTest, GlideArrivesWhenAllThreePartsHoldFromOneSide) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.x << "," << c.y << " to " << c.tx << "," << c.ty);
         reset();
-        Gb& b = spawn_gb11(g(), c.x, c.y, 1, 1, c.rotation, c.tx, c.ty, c.t_rot);
+        Gb& b = spawn_gb11(g(), {.x = c.x, .y = c.y, .rotation = c.rotation, .to_x = c.tx, .to_y = c.ty,
+                                 .to_rotation = c.t_rot});
         EXPECT_EQ(b.depth, -222);
         EXPECT_EQ(arrival_frame(s, b.ref()), c.arrives);
     }
 }
 
 TEST_F(GbTest, SpawnGbIsTheSameBlaster) {
-    Gb& a = spawn_gb(g(), 640, 480, 0.6, 0.8, 12, 420, 380, 90);
-    Gb& b = spawn_gb11(g(), 640, 480, 0.6, 0.8, 12, 420, 380, 90);
+    Gb& a = spawn_gb(g(), {.x = 640, .y = 480, .width = 0.6, .length = 0.8, .rotation = 12, .to_x = 420, .to_y = 380,
+                           .to_rotation = 90});
+    Gb& b = spawn_gb11(g(), {.x = 640, .y = 480, .width = 0.6, .length = 0.8, .rotation = 12, .to_x = 420, .to_y = 380,
+                             .to_rotation = 90});
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.xscale, 0.6);
     EXPECT_EQ(a.yscale, 0.8);
@@ -50,7 +53,8 @@ TEST_F(GbTest, SpawnGbIsTheSameBlaster) {
 }
 
 TEST_F(GbTest, FiresOnceThenLoopsItsRecoilOffTheScreen) {
-    Gb& b = spawn_gb11(g(), 190, 0, 0.8, 0.9, 0, 180, 100, 0);
+    Gb& b = spawn_gb11(g(), {.x = 190, .y = 0, .width = 0.8, .length = 0.9, .to_x = 180, .to_y = 100,
+                             .to_rotation = 0});
     const EntityRef ref = b.ref();
     EXPECT_EQ(s.plays("gb_start"), 0);  // the creation's sound waits in the world's queue
     EXPECT_EQ(g().sounds().size(), 1u);
@@ -107,7 +111,7 @@ TEST_F(GbTest, AimingBlasterAimsOnceAndFiresOnlyIfItCanArrive) {
         SCOPED_TRACE(testing::Message() << "heart at " << c.hx << "," << c.hy);
         reset();
         place_heart(c.hx, c.hy);
-        Gb& b = spawn_gb111(g(), 300, -40, 0.6, 0.6, 320, 100);
+        Gb& b = spawn_gb111(g(), {.x = 300, .y = -40, .width = 0.6, .length = 0.6, .to_x = 320, .to_y = 100});
         EXPECT_EQ(b.rotation, 360);  // the creation value until it aims
         EXPECT_EQ(b.g_agl, 180);
         const EntityRef ref = b.ref();
@@ -140,13 +144,16 @@ TEST_F(GbTest, BeamLivesUntilItNarrowsAway) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);
         reset();
-        const EntityRef ref = spawn_light(g(), 320, 240, c.scale, 1, 0, -221, 270).ref();
+        const EntityRef ref = spawn_light(g(), {.x = 320, .y = 240, .width = c.scale, .length = 1, .rotation = 0,
+                                                .depth = -221, .direction = 270}).ref();
         EXPECT_EQ(s.run_until([&] { return g().get(ref) == nullptr; }, 200), c.frames);
     }
 }
 
 TEST_F(GbTest, EveryBeamSoundsAndStartsItsOwnShake) {
-    for (int i = 0; i < 10; ++i) spawn_light(g(), 64 * i, 240, 1, 1, 0, -221, 270);
+    for (int i = 0; i < 10; ++i)
+        spawn_light(g(), {.x = 64.0 * i, .y = 240, .width = 1, .length = 1, .rotation = 0, .depth = -221,
+                          .direction = 270});
     int lights = 0;
     for (const auto& e : g().sounds()) lights += (e.name == "light" && e.priority == 40) ? 1 : 0;
     EXPECT_EQ(lights, 10);
@@ -166,7 +173,8 @@ TEST_F(GbTest, BeamHurtsOnlyWhileBrighterThanTheThreshold) {
         SCOPED_TRACE(c.alpha_at_spawn);
         reset();
         place_heart(320, 240);
-        spawn_light(g(), 320, 240, 1, 1, 0, -221, 270).alpha = c.alpha_at_spawn;
+        spawn_light(g(), {.x = 320, .y = 240, .width = 1, .length = 1, .rotation = 0, .depth = -221,
+                          .direction = 270}).alpha = c.alpha_at_spawn;
         s.frame();
         EXPECT_EQ(hits(), c.hurts ? 1 : 0);
         EXPECT_EQ(s.plays("hurt"), c.hurts ? 1 : 0);
@@ -179,7 +187,7 @@ TEST_F(GbTest, NarrowBeamHurtsForItsWholeLife) {
     // the heart; the beam slides along its own length and stays on it, from
     // the frame it is fired (it touches before its first step) to the frame
     // it narrows away.
-    spawn_gb11(g(), 320, 100, 0.6, 0.6, 0, 320, 100, 0);
+    spawn_gb11(g(), {.x = 320, .y = 100, .width = 0.6, .length = 0.6, .to_x = 320, .to_y = 100, .to_rotation = 0});
     int fired = 0, hurt_frames = 0;
     for (int f = 1; f <= 40; ++f) {
         const double before = hits();

@@ -19,7 +19,7 @@ protected:
     // target so that the heart's clamp never moves it (unless a test
     // narrows it). Table cases start from here.
     void reset() {
-        s.game = Game(assets(), 1);
+        s.game = Game(assets(), make_rooms(), 1);
         s.game.start();
         empty();
     }

@@ -16,7 +16,8 @@ using JtTest = HazardWorld;
 TEST_F(JtTest, DartsInBacksOffAndCharges) {
     g().global.p_x = 320;  // where the heart stood at the start of each frame
     g().global.p_y = 240;
-    Jt& spear = spawn_jt(g(), 0, 0, 140, 320, 7, -121);
+    Jt& spear = spawn_jt(g(), {.x = 0, .y = 0, .to_x = 140, .to_y = 320, .charge_bonus = 7,
+                               .depth = kDepthSpearVolley});
     const EntityRef ref = spear.ref();
     auto jt = [&] { return static_cast<const Jt*>(g().get(ref)); };
 
@@ -51,7 +52,8 @@ TEST_F(JtTest, ChargesAtItsBonusPlusTenAlongTheAimItArrivedWith) {
         g().global.p_x = 100;
         g().global.p_y = 300;
         // Already at its point: it arrives in its first frame and faces the heart.
-        Jt& spear = spawn_jt(g(), 300, 100, 300, 100, c.bonus, -222);
+        Jt& spear = spawn_jt(g(), {.x = 300, .y = 100, .to_x = 300, .to_y = 100, .charge_bonus = c.bonus,
+                                   .depth = kDepthHazardBelow});
         const EntityRef ref = spear.ref();
         s.frame();
         const double aim = point_direction(300, 100, 100, 300);  // 225
@@ -75,7 +77,8 @@ TEST_F(JtTest, ChargesAtItsBonusPlusTenAlongTheAimItArrivedWith) {
 TEST_F(JtTest, ChargeRunsOffTheScreenAndGoes) {
     g().global.p_x = 900;
     g().global.p_y = 100;
-    const EntityRef ref = spawn_jt(g(), 320, 100, 320, 100, 10, -222).ref();
+    const EntityRef ref = spawn_jt(g(), {.x = 320, .y = 100, .to_x = 320, .to_y = 100, .charge_bonus = 10,
+                                         .depth = kDepthHazardBelow}).ref();
     // 15 frames of back-off (52.5 px left), then 20 px a frame to the right:
     // the spear passes x 900 and goes in the step that sees it there.
     const int frames = s.run_until([&] { return g().get(ref) == nullptr; }, 200);
@@ -95,9 +98,12 @@ TEST_F(JtTest, HurtsWithItsOwnAmountsInEveryPhase) {
         place_heart(320, 240);
         if (std::string(c.phase) == "approach") {
             // Halfway from (240, 240) to (400, 240) is the heart.
-            spawn_jt(g(), 240, 240, 400, 240, 0, -121);
+            spawn_jt(g(), {.x = 240, .y = 240, .to_x = 400, .to_y = 240, .charge_bonus = 0,
+                           .depth = kDepthSpearVolley});
         } else {
-            spawn_jt(g(), 320, 240, 320, 240, 0, -121);  // arrives at once and backs off
+            // It arrives at once and backs off.
+            spawn_jt(g(), {.x = 320, .y = 240, .to_x = 320, .to_y = 240, .charge_bonus = 0,
+                           .depth = kDepthSpearVolley});
         }
         s.frame();
         EXPECT_EQ(g().find<Jt>()->a, std::string(c.phase) == "approach" ? 0 : 1);
@@ -109,7 +115,7 @@ TEST_F(JtTest, HurtsWithItsOwnAmountsInEveryPhase) {
 
 TEST_F(JtTest, TrailFadesOutInTenFramesAndNeverHurts) {
     place_heart(320, 240);
-    Jt111& t = spawn_jt111(g(), 320, 240, -120, 33);
+    Jt111& t = spawn_jt111(g(), {.x = 320, .y = 240, .depth = -120, .rotation = 33});
     EXPECT_EQ(t.rotation, 33);
     EXPECT_EQ(t.depth, -120);
     EXPECT_EQ(t.xscale, 1.5);

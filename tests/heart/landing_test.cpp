@@ -21,7 +21,7 @@ TEST_P(RestingHeart, IsHitByABoneLyingWhereItRests) {
     s.run(300);  // long enough for an unchecked fall speed to reach 120
     EXPECT_LT(s.soul().speed, 1) << "the floor ends the fall";
     const double hp = s.gl().HP;
-    spawn_bone(s.game, c.bone_x, c.bone_y, 1, 1, 1, c.rotation, 0, 0, colors::white, -111);
+    spawn_bone(s.game, {.x = c.bone_x, .y = c.bone_y, .length = 1, .rotation = c.rotation, .speed = 0, .direction = 0});
     s.frame();
     EXPECT_LT(s.gl().HP, hp);
     EXPECT_TRUE(s.played("hurt"));
@@ -35,7 +35,8 @@ TEST(RestingHeart, StillCountsAsMovingForAnOrangeBone) {
     HeartSession s(2);
     s.run(300);
     const double hp = s.gl().HP;
-    spawn_bone(s.game, 320, 383, 1, 1, 1, 90, 0, 0, colors::orange, -111);
+    spawn_bone(s.game, {.x = 320, .y = 383, .length = 1, .rotation = 90, .speed = 0, .direction = 0,
+                        .color = colors::orange});
     s.run(5);
     EXPECT_EQ(s.gl().HP, hp);
 }

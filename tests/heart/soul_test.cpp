@@ -199,7 +199,8 @@ TEST(GravityHeart, RestingAndPressedHeartsCountAsMovingForTheBones) {
         s.settle();
         // Tall enough to reach a resting heart however far its gravity has
         // carried it past the floor before the clamp.
-        spawn_bone(s.game, s.soul().x, s.soul().y, 10, 1, 1, 0, 0, 0, c.color, -111);
+        spawn_bone(s.game, {.x = s.soul().x, .y = s.soul().y, .length = 10, .speed = 0, .direction = 0,
+                            .color = c.color});
         s.frame();  // the bone's first step picks its rule
         const double hp = s.gl().HP;
         s.run(10);

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "runtime/app.h"
+#include "platform/app.h"
+#include "platform/stop_signal.h"
 #include "runtime/output_file.h"
 #include "runtime/png.h"
-#include "runtime/stop_signal.h"
 #include "support/app.h"
 #include "support/files.h"
 #include "support/session.h"

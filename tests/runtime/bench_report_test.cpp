@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/app.h"
-#include "runtime/bench_report.h"
+#include "platform/app.h"
+#include "platform/bench_report.h"
 #include "support/files.h"
 #include "support/session.h"
 

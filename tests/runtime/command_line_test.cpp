@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/options.h"
 #include "runtime/input_script.h"
-#include "runtime/options.h"
 #include "support/files.h"
 
 namespace vl {

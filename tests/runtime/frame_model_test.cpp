@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/rooms.h"
 #include "core/game.h"
 #include "runtime/assets.h"
 #include "runtime/world.h"
@@ -310,7 +311,7 @@ TEST(FrameModel, RoomChangeRemovesEveryEntityAndCreatesTheNewRoomsAfterTheFrame)
 }
 
 TEST(FrameModel, RestartAndEndTakeEffectAfterTheFrame) {
-    Game g(test::assets(), 1);
+    Game g(test::assets(), make_rooms(), 1);
     g.start();
     const std::string first(g.room());
     g.goto_room("gameover");

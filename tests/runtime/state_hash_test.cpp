@@ -19,7 +19,7 @@ void frame(Game& g, std::initializer_list<Key> presses, std::initializer_list<Ke
 }
 
 TEST(StateHash, ACopySteppedBesideTheOriginalHashesAlikeOnEveryFrame) {
-    Game original(test::assets(), 11);
+    Game original(test::assets(), make_rooms(), 11);
     original.start();
     for (int i = 0; i < 30; ++i) frame(original, {});
     Game copy = original;
@@ -37,7 +37,7 @@ TEST(StateHash, ACopySteppedBesideTheOriginalHashesAlikeOnEveryFrame) {
 }
 
 TEST(StateHash, EveryPartOfTheStateCounts) {
-    Game base(test::assets(), 5);
+    Game base(test::assets(), make_rooms(), 5);
     base.start();
     frame(base, {});
     frame(base, {Key::Z});  // into the battle room, where entities stand

@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "runtime/app.h"
+#include "platform/app.h"
 #include "runtime/state_hash.h"
 #include "soak/random_player.h"
 #include "support/session.h"

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/app.h"
+#include "platform/app.h"
 #include "soak/heap.h"
 #include "soak/random_player.h"
 #include "soak/state_size.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/app.h"
+#include "platform/app.h"
 #include "support/session.h"
 
 namespace vl::test {

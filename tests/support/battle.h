@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "assembly/battle.h"
+#include "assembly/creat.h"
 #include "commands/text.h"
-#include "core/battle.h"
-#include "core/creat.h"
 #include "core/kuang.h"
 #include "heart/soul.h"
 #include "support/session.h"

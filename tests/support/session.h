@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assembly/rooms.h"
 #include "core/game.h"
 #include "runtime/assets.h"
 #include "runtime/canvas.h"
@@ -22,7 +23,7 @@ inline const Assets& assets() {
 
 class Session {
 public:
-    explicit Session(std::uint64_t seed = 1, WorldConfig config = {}) : game(assets(), seed, config) {
+    explicit Session(std::uint64_t seed = 1, WorldConfig config = {}) : game(assets(), make_rooms(), seed, config) {
         game.start();
     }
 

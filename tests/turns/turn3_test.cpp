@@ -135,13 +135,14 @@ TEST(Turn3, TheFlashAt980ClearsEverythingButTheWallsAndTheTurnEndsTenFramesLater
     s.to_clock(979);
     // One of every kind the cut must clear, and a wall it must leave.
     Game& g = s.game;
-    spawn_bone(g, 320, 300, 1, 1, 1, 0, 0, 0, colors::white, -111);
-    spawn_gb11(g, 640, 0, 1, 1, 0, 420, 420, 225);
-    spawn_light(g, 320, 320, 1, 1, 0, -221, 0);
-    spawn_jt(g, 0, 0, 140, 320, 7, -222);
-    spawn_jt111(g, 100, 100, -221, 0);
+    spawn_bone(g, {.x = 320, .y = 300, .length = 1, .speed = 0, .direction = 0});
+    spawn_gb11(g, {.x = 640, .y = 0, .to_x = 420, .to_y = 420, .to_rotation = 225});
+    spawn_light(g, {.x = 320, .y = 320, .width = 1, .length = 1, .rotation = 0, .depth = -221, .direction = 0});
+    spawn_jt(g, {.x = 0, .y = 0, .to_x = 140, .to_y = 320, .charge_bonus = 7, .depth = kDepthHazardBelow});
+    spawn_jt111(g, {.x = 100, .y = 100, .depth = -221, .rotation = 0});
     const EntityRef wall =
-        spawn_bone_wall(g, 320, 500, 1, 1, 0, colors::white, 320, 480, 10, 100, 4, 5, -111, 1).ref();
+        spawn_bone_wall(g, {.x = 320, .y = 500, .rotation = 0, .to_x = 320, .to_y = 480, .rise = 10, .hold = 100,
+                            .step = 4, .withdraw = 5}).ref();
 
     s.to_clock(980);
     EXPECT_TRUE(s.played("shua"));

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/options.h"
 #include "runtime/assets.h"
-#include "runtime/options.h"
 #include "runtime/platform.h"
 
 struct SDL_Window;

@@ -1,9 +1,10 @@
 // The four rooms and the entities each holds beyond those the code creates.
 // The game starts in the first, `title`, and every restart returns there.
+#include "assembly/rooms.h"
+
+#include "assembly/creat.h"
 #include "boss/eye.h"
 #include "boss/face.h"
-#include "core/creat.h"
-#include "core/game.h"
 #include "screens/android_mobilekey.h"
 #include "screens/bt_start.h"
 #include "screens/die.h"

@@ -6,12 +6,12 @@
 #include <iostream>
 
 #include "assets/contact_sheet.h"
-#include "runtime/app.h"
+#include "platform/app.h"
 #include "runtime/assets.h"
 #include "runtime/audio.h"
-#include "runtime/options.h"
-#include "runtime/sdl/sdl_window.h"
-#include "runtime/stop_signal.h"
+#include "platform/options.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/stop_signal.h"
 #include "runtime/text.h"
 
 namespace {

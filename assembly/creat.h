@@ -4,15 +4,14 @@
 // test.
 #pragma once
 
+#include "core/clocks.h"
 #include "core/kind.h"
 
 namespace vl {
 
-class Creat : public Kind<Creat> {
+// Its name and the flavour counter `a` come from CreatClock.
+class Creat : public Kind<Creat, CreatClock> {
 public:
-    static constexpr KindInfo info{"creat"};
-
-    int a = 0;          // frames the flavour line has been waited for; the line is spawned at 1
     int wait_time = 0;  // steps counted while global.wait is 1
     int kr = 0;         // KR drain counter (not global.kr)
 

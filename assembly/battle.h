@@ -2,17 +2,15 @@
 // step, then the bar harassment in the middle of the fight.
 #pragma once
 
+#include "core/clocks.h"
 #include "core/kind.h"
 
 namespace vl {
 
-class Battle : public Kind<Battle> {
+// Its name and the clocks `a` and `timer` come from BattleClocks.
+class Battle : public Kind<Battle, BattleClocks> {
 public:
-    static constexpr KindInfo info{"battle"};
-
-    int a = 0;      // dialogue clock of the running turn; a dismissed line sets it to 0
-    int timer = 0;  // attack clock of the running turn
-    int ti = 0;     // clock of the bar harassment
+    int ti = 0;  // clock of the bar harassment
 
     void step(Game& g);
     void fields(FieldVisitor& v) const;

@@ -6,14 +6,15 @@
 //   screenshots; the trace line; sounds to the audio device; release the
 //   off-screen pictures of removed owners; message boxes; end the frame
 //   (phase 7: room change, restart, end).
-#include "runtime/app.h"
+#include "platform/app.h"
 
 #include <chrono>
 #include <string>
 
+#include "assembly/rooms.h"
 #include "runtime/png.h"
 #include "runtime/state_hash.h"
-#include "runtime/stop_signal.h"
+#include "platform/stop_signal.h"
 #include "runtime/text.h"
 
 namespace vl {
@@ -32,7 +33,7 @@ std::uint64_t seed_from_clock() {
 App::App(const Options& options, const Assets& assets, std::uint64_t seed)
     : options_(options),
       seed_(seed),
-      game_(std::make_unique<Game>(assets, seed, options.world_config())),
+      game_(std::make_unique<Game>(assets, make_rooms(), seed, options.world_config())),
       canvas_(std::make_unique<Canvas>()) {
     canvas_->set_reduce_flashing(options.reduce_flashing);
     trace_kinds_.all = options.trace_all_kinds;

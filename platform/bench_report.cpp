@@ -1,5 +1,5 @@
 // The --bench report: per-frame timings, the undrawn rerun and the text.
-#include "runtime/bench_report.h"
+#include "platform/bench_report.h"
 
 #include <cstdio>
 

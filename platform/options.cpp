@@ -1,7 +1,7 @@
 // Command-line parsing. Options take their value as the next argument or
 // after '=' (`--fps 30`, `--fps=30`); a single-valued option given twice is
 // an error rather than a silent override.
-#include "runtime/options.h"
+#include "platform/options.h"
 
 #include <charconv>
 #include <set>

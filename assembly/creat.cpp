@@ -1,15 +1,15 @@
 // creat - battle setup and turn flow.
-#include "core/creat.h"
+#include "assembly/creat.h"
 
 #include <utility>
 
+#include "assembly/battle.h"
 #include "boss/vass.h"
 #include "commands/act.h"
 #include "commands/fight.h"
 #include "commands/item.h"
 #include "commands/mecry.h"
 #include "commands/text.h"
-#include "core/battle.h"
 #include "core/data.h"
 #include "core/kuang.h"
 #include "heart/soul.h"
@@ -47,13 +47,13 @@ void reset_record(Global& gl) {
 
 const char* flavour_text(int huihe) {
     switch (huihe) {
-        case 0: return "* The roar of the machine makes you\nirritated it reminds you of those\ndisgusting days";
-        case 2: return "* The former puppet stood in front of you\nwithout saying anythingthen attacked\nyou，";
-        case 4: return "* (try to regain control\ncurrent progress: query)";
-        case 8: return "* (query, can reconnect)\u200B\u200B";
-        case 10: return "* You may be going through such a bad time.";
-        case 12: return "* (connecting...)\u200B";
-        case 14: return "* ......\u200B";
+        case player_huihe(1): return "* The roar of the machine makes you\nirritated it reminds you of those\ndisgusting days";
+        case player_huihe(2): return "* The former puppet stood in front of you\nwithout saying anythingthen attacked\nyou，";
+        case player_huihe(3): return "* (try to regain control\ncurrent progress: query)";
+        case player_huihe(5): return "* (query, can reconnect)\u200B\u200B";
+        case player_huihe(6): return "* You may be going through such a bad time.";
+        case player_huihe(7): return "* (connecting...)\u200B";
+        case player_huihe(8): return "* ......\u200B";
         default: return nullptr;  // the intro, the enemy turns, player turn 4
     }
 }
@@ -84,7 +84,7 @@ void Creat::step(Game& g) {
     if (approx_le(gl.kr, 0)) g.goto_room("gameover");
 
     // 2-3. The highlight on the bar, wrapping at both ends.
-    if (gl.player == 1 && gl.select == 0) {
+    if (gl.player == kPlayerOnBar && gl.select == kNoButton) {
         if (in.pressed(Key::Left)) {
             g.play_sound("di", 0);
             gl.button -= 1;
@@ -93,8 +93,8 @@ void Creat::step(Game& g) {
             g.play_sound("di", 0);
             gl.button += 1;
         }
-        if (gl.button > 4) gl.button = 1;
-        if (gl.button < 1) gl.button = 4;
+        if (gl.button > kMercyButton) gl.button = kFightButton;
+        if (gl.button < kFightButton) gl.button = kMercyButton;
     }
 
     // 4. Debounce. The count is not cleared when another handler clears
@@ -119,25 +119,26 @@ void Creat::step(Game& g) {
 
     // 6. Hand-back of the bar; moving energy off 2 makes it act once.
     if (approx_eq(gl.energy, 2)) {
-        gl.button = 1;
-        gl.player = 1;
-        gl.battle = 0;
+        gl.button = kFightButton;
+        gl.player = kPlayerOnBar;
+        gl.battle = kMenuSide;
         gl.energy += 0.1;
     }
 
     // 7. The enemy side begins while the slash plays.
     if (gl.fight_1 == 3) {
-        gl.battle = 1;
-        gl.player = 0;
-        gl.select = 0;
+        gl.battle = kBattleSide;
+        gl.player = kPlayerWaits;
+        gl.select = kNoButton;
     }
 
     // 8. The turn's flavour line; the text box resets `a` when the bar is
     //    left, so it is typed afresh on every return.
-    if (gl.battle == 0 && gl.select == 0 && gl.player == 1) {
+    if (gl.battle == kMenuSide && gl.select == kNoButton && gl.player == kPlayerOnBar) {
         if (const char* line = flavour_text(gl.huihe)) {
             if (++a == 1)
-                spawn_text(g, 80, 285, 4, colors::white, 0, "voice_narration", gl.huihe == 10 ? 9 : 6, line);
+                spawn_text(g, {.x = 80, .y = 285, .text_spd = 4, .fnt = 0, .sound = "voice_narration",
+                               .b = gl.huihe == player_huihe(6) ? 9 : 6, .text = line});
         }
     }
 

@@ -12,11 +12,11 @@
 #include <variant>
 
 #include "core/game.h"
+#include "platform/bench_report.h"
+#include "platform/options.h"
 #include "runtime/audio.h"
-#include "runtime/bench_report.h"
 #include "runtime/canvas.h"
 #include "runtime/input_script.h"
-#include "runtime/options.h"
 #include "runtime/output_file.h"
 #include "runtime/platform.h"
 #include "runtime/trace.h"
@@ -36,7 +36,7 @@ public:
 
     // Runs frames until the game ends, the window closes, --frames is
     // reached, a write to the trace or the recording fails (exit code 2) or
-    // a stop signal is noted (runtime/stop_signal.h: the exit code is 128 +
+    // a stop signal is noted (platform/stop_signal.h: the exit code is 128 +
     // the signal, 130 for SIGINT, 143 for SIGTERM). `audio` may be null (silent); `clock` null runs unpaced.
     // While the window is minimised, or (unless --no-focus-pause) has lost
     // focus, no frame runs and the sound is held.

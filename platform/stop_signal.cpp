@@ -1,5 +1,5 @@
 // The stop signals' handler and its note.
-#include "runtime/stop_signal.h"
+#include "platform/stop_signal.h"
 
 #include <csignal>
 #include <initializer_list>

@@ -7,7 +7,7 @@
 // Keys are read by position and controllers through SDL's game controller
 // mappings; both go through the InputMap, so the game sees them exactly as
 // keys.
-#include "runtime/sdl/sdl_window.h"
+#include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
 
