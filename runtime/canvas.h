@@ -164,6 +164,7 @@ private:
     mutable bool room_in_screen_ = false;
     mutable std::vector<std::uint8_t> room_alpha_;  // the room's alpha while its frame is the screen
     void bring_room_back() const;
+    void show_in_place();
     // Rows of the room whose alpha is a whole-frame store not yet written.
     mutable DeferredAlpha deferred_alpha_;
     // What a draw with this pen into the target must write first, or null:
