@@ -596,18 +596,22 @@ void show_upright(Picture& screen, const Picture& room, std::vector<int>& column
 }
 
 // Turned by any other angle: each screen pixel maps to its room point on
-// its own.
+// its own. What depends only on the column or only on the row is worked out
+// once, by the same operations as room_point.
 void show_turned(Picture& screen, const Picture& room, const ViewMap& m) {
     clear_opaque_black(screen);
+    const int n = m.sx1 - m.sx0 + 1;
+    if (n <= 0) return;
+    double cx[W], sx[W];
+    for (int i = 0; i < n; ++i) {
+        const double ex = (m.sx0 + i - m.port_x + 0.5 - W / 2.0) * m.sw;
+        cx[i] = m.t.c * ex, sx[i] = m.t.s * ex;
+    }
+    raster::ViewRow r{room.rgba.data(), cx, sx, m.ccx, m.ccy, 0, 0};
     for (int sy = m.sy0; sy <= m.sy1; ++sy) {
-        std::uint8_t* d = pixel(screen, 0, sy);
-        for (int sx = m.sx0; sx <= m.sx1; ++sx) {
-            double rx, ry;
-            m.room_point(sx, sy, rx, ry);
-            if (!ViewMap::inside(rx, ry)) continue;
-            const std::uint8_t* s = &room.rgba[(static_cast<std::size_t>(ry) * W + static_cast<std::size_t>(rx)) * 4];
-            std::memcpy(d + sx * 4, s, 3);
-        }
+        const double ey = (sy - m.port_y + 0.5 - H / 2.0) * m.sh;
+        r.sy = m.t.s * ey, r.cy = m.t.c * ey;
+        raster::view_row(pixel(screen, m.sx0, sy), r, n);
     }
 }
 }  // namespace

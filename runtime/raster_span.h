@@ -774,4 +774,94 @@ inline void gather_short_rows(const Placement& pl, const TexelRegion& t, const S
     }
 }
 
+// One row of a view turned by any angle: n screen pixels whose room points
+// are (ccx + (cx[i] - sy), cy0 + (sx[i] + cy)), with cx[i] and sx[i] the
+// cosine and sine times each column's offset from the port's centre and sy,
+// cy the same for the row, worked out once: the very operations of the
+// per-pixel mapping, so every point comes out the same. A point inside the
+// room shows its pixel, opaque; the others leave the pixel as it is.
+struct ViewRow {
+    const std::uint8_t* room;  // 640 x 480 RGBA
+    const double *cx, *sx;     // per screen column
+    double ccx, ccy, sy, cy;   // the camera's centre, and this row's terms
+};
+
+inline void view_row_one_by_one(std::uint8_t* d, const ViewRow& r, int i, int n) {
+    constexpr int W = 640, H = 480;
+    for (; i < n; ++i) {
+        const double rx = r.ccx + (r.cx[i] - r.sy), ry = r.ccy + (r.sx[i] + r.cy);
+        if (!(rx >= 0 && rx < W && ry >= 0 && ry < H)) continue;
+        std::memcpy(d + i * 4, r.room + (static_cast<std::size_t>(ry) * W + static_cast<std::size_t>(rx)) * 4, 3);
+        d[i * 4 + 3] = 255;
+    }
+}
+
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+// Four pixels at a time; returns how many were done. The screen row starts
+// opaque black, so a pixel outside the room is stored black.
+VL_AVX2 inline int view_row_groups(std::uint8_t* d, const ViewRow& r, int n) {
+    const __m256d ccx = _mm256_set1_pd(r.ccx), ccy = _mm256_set1_pd(r.ccy);
+    const __m256d sy = _mm256_set1_pd(r.sy), cy = _mm256_set1_pd(r.cy);
+    const __m256d zero = _mm256_setzero_pd(), w = _mm256_set1_pd(640), h = _mm256_set1_pd(480);
+    const __m128i width = _mm_set1_epi32(640);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const int* const room = reinterpret_cast<const int*>(r.room);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d rx = _mm256_add_pd(ccx, _mm256_sub_pd(_mm256_loadu_pd(r.cx + i), sy));
+        const __m256d ry = _mm256_add_pd(ccy, _mm256_add_pd(_mm256_loadu_pd(r.sx + i), cy));
+        const __m256d inside = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(rx, zero, _CMP_GE_OQ), _mm256_cmp_pd(rx, w, _CMP_LT_OQ)),
+                                             _mm256_and_pd(_mm256_cmp_pd(ry, zero, _CMP_GE_OQ), _mm256_cmp_pd(ry, h, _CMP_LT_OQ)));
+        __m128i* const to = reinterpret_cast<__m128i*>(d + i * 4);
+        const int mask = _mm256_movemask_pd(inside);
+        if (mask == 0) {
+            _mm_storeu_si128(to, opaque);
+            continue;
+        }
+        const __m128i lanes = _mm256_castsi256_si128(
+            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(inside), _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0)));
+        // Lanes outside read pixel 0 instead, and come out black.
+        const __m128i at_v = _mm_and_si128(
+            _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(ry), width), _mm256_cvttpd_epi32(rx)), lanes);
+        alignas(16) std::uint32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), at_v);
+        const __m128i got = _mm_set_epi32(room[at[3]], room[at[2]], room[at[1]], room[at[0]]);
+        _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(got, lanes), opaque));
+    }
+    return i;
+}
+}  // namespace avx2
+#endif
+
+// The n pixels at d, a row of the opaque black screen, as the turned view
+// shows them.
+inline void view_row(std::uint8_t* d, const ViewRow& r, int n) {
+    int i = 0;
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available()) i = avx2::view_row_groups(d, r, n);
+#endif
+#if defined(__SSE2__)
+    const __m128d ccx = _mm_set1_pd(r.ccx), ccy = _mm_set1_pd(r.ccy);
+    const __m128d sy = _mm_set1_pd(r.sy), cy = _mm_set1_pd(r.cy);
+    const __m128d zero = _mm_setzero_pd(), w = _mm_set1_pd(640), h = _mm_set1_pd(480);
+    for (; i + 2 <= n; i += 2) {
+        const __m128d rx = _mm_add_pd(ccx, _mm_sub_pd(_mm_loadu_pd(r.cx + i), sy));
+        const __m128d ry = _mm_add_pd(ccy, _mm_add_pd(_mm_loadu_pd(r.sx + i), cy));
+        const int mask = _mm_movemask_pd(_mm_and_pd(_mm_and_pd(_mm_cmpge_pd(rx, zero), _mm_cmplt_pd(rx, w)),
+                                                    _mm_and_pd(_mm_cmpge_pd(ry, zero), _mm_cmplt_pd(ry, h))));
+        if (mask == 0) continue;
+        alignas(16) double x[2], y[2];
+        _mm_store_pd(x, rx), _mm_store_pd(y, ry);
+        for (int k = 0; k < 2; ++k) {
+            if (!(mask & (1 << k))) continue;
+            std::uint8_t* const p = d + (i + k) * 4;
+            std::memcpy(p, r.room + (static_cast<std::size_t>(y[k]) * 640 + static_cast<std::size_t>(x[k])) * 4, 3);
+            p[3] = 255;
+        }
+    }
+#endif
+    view_row_one_by_one(d, r, i, n);
+}
+
 }  // namespace vl::raster
