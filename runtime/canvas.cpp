@@ -697,12 +697,18 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
     const int ox = to_int(first_pixel(x), -1000000, 1000000), oy = to_int(first_pixel(y), -1000000, 1000000);
     Picture& dst = target();
     DeferredAlpha* const deferred = deferred_for(p);
-    const std::uint8_t colour[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                    static_cast<std::uint8_t>(b), 0};
-    const raster::Shade shade{255, 255, 255, a8};
-    alignas(16) std::uint8_t row[W * 4];
+    // A glyph's row is its colour with the coverage for alpha, shaded by the
+    // draw's alpha here, once a pixel: as div255(v * 255) is v, that is the
+    // source the shaded span would blend, and the span needs no shade.
+    const std::uint32_t colour = static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
+                                 static_cast<std::uint32_t>(b) << 16;
+    alignas(32) std::uint32_t row[W + 8];
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
+        // Where a clear source changes nothing, a row is padded with clear
+        // pixels to a whole group of eight (or four) while the picture's row
+        // has room: a glyph's seven pixels cost one plain group.
+        const bool pad = raster::skips_clear(M, p.alpha_test);
         long long pen_x = 0, line_y = 0;
         for (std::size_t pos = 0; pos < text.size();) {
             const char32_t ch = next_char(text, pos);
@@ -720,19 +726,35 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
                 continue;
             const long long i0 = std::max(0LL, -gx), i1 = std::min<long long>(gl.width, W - gx);
             const long long j0 = std::max(0LL, -gy), j1 = std::min<long long>(gl.height, H - gy);
-            // Each row of the glyph as a span of the colour with its coverage
-            // for alpha; the draw's alpha is the shade of that alpha.
             const int n = static_cast<int>(i1 - i0);
             if (n <= 0) continue;
             if (deferred && j1 > j0) deferred->write(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
+            const int x0 = static_cast<int>(gx + i0), room = W - x0;
+            int padded = n;
+            if (pad) {
+                if ((n + 7) / 8 * 8 <= room) padded = (n + 7) / 8 * 8;
+                else if ((n + 3) / 4 * 4 <= room) padded = (n + 3) / 4 * 4;
+            }
+#if defined(VL_RASTER_AVX2)
+            if (raster::avx2::available()) {
+                if (j1 <= j0) continue;
+                const std::size_t at = static_cast<std::size_t>(j0 * gl.width + i0);
+                raster::avx2::glyph_rows<M>(pixel(dst, x0, static_cast<int>(gy + j0)), gl.coverage.data() + at,
+                                            static_cast<std::size_t>(gl.width), gl.coverage.size() - at, n,
+                                            static_cast<int>(j1 - j0), room, colour, a8, p.writes, p.alpha_test);
+                continue;
+            }
+#endif
+            std::fill(row + n, row + padded, 0u);
             for (long long j = j0; j < j1; ++j) {
                 const std::uint8_t* cov = gl.coverage.data() + j * gl.width + i0;
                 for (int i = 0; i < n; ++i) {
-                    std::memcpy(row + i * 4, colour, 4);
-                    row[i * 4 + 3] = cov[i];
+                    const int alpha = a8 == 255 ? cov[i] : div255(cov[i] * a8);
+                    row[i] = colour | static_cast<std::uint32_t>(alpha) << 24;
                 }
-                raster::blend_span<M>(pixel(dst, static_cast<int>(gx + i0), static_cast<int>(gy + j)), row, n, shade,
-                                      p.writes, p.alpha_test);
+                raster::blend_span<M>(pixel(dst, x0, static_cast<int>(gy + j)),
+                                      reinterpret_cast<const std::uint8_t*>(row), padded, raster::Shade{}, p.writes,
+                                      p.alpha_test);
             }
         }
     });

@@ -5,6 +5,7 @@
 // path wrote it, on any machine.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -390,6 +391,54 @@ inline bool available() {
     return yes;
 }
 
+}  // namespace avx2
+#endif
+
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+// A glyph's rows: pixels of one colour (alpha 0) whose alpha is each
+// coverage byte shaded by a8, div255(c * a8), as a span of such texels under
+// Shade{255, 255, 255, a8} would be, built in registers eight at a time and
+// written over `rows` rows of n pixels from d on, a picture row apart. The
+// coverage starts at cov, its rows `stride` apart, and `readable` bytes can
+// be read from cov on; `room` is how many pixels the picture's row has from
+// d on. Lanes past the row keep the destination, so where the picture's row
+// has room they are loaded and stored back as they were, without masked
+// moves.
+template <Blend M>
+VL_AVX2 void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, std::size_t readable, int n,
+                        int rows, int room, std::uint32_t colour, int a8, unsigned writes, bool alpha_test) {
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i keep_unwritten = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    const __m256i weight = _mm256_set1_epi32(a8), half = _mm256_set1_epi32(128);
+    for (int i = 0; i < n; i += 8, d += 32, cov += 8, readable -= 8, room -= 8) {
+        const int lanes_n = std::min(8, n - i);
+        const __m256i lanes = first_lanes(lanes_n);
+        const __m256i keep = _mm256_or_si256(keep_unwritten, _mm256_andnot_si256(lanes, _mm256_set1_epi32(-1)));
+        std::uint8_t* to = d;
+        const std::uint8_t* from = cov;
+        std::size_t left = readable;
+        for (int j = 0; j < rows; ++j, to += 640 * 4, from += stride, left -= stride) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, from, left >= 8 ? 8 : static_cast<std::size_t>(lanes_n));
+            __m256i a = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
+            if (a8 != 255) {
+                // div255 in 32-bit lanes: (x + 128 + ((x + 128) >> 8)) >> 8.
+                const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(a, weight), half);
+                a = _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+            }
+            const __m256i sv = _mm256_and_si256(_mm256_or_si256(c, _mm256_slli_epi32(a, 24)), lanes);
+            if (room >= 8) {
+                __m256i* const dp = reinterpret_cast<__m256i*>(to);
+                _mm256_storeu_si256(dp, blend8<M, false>(sv, _mm256_loadu_si256(dp), sv, keep, alpha_test));
+            } else {
+                int* const dp = reinterpret_cast<int*>(to);
+                _mm256_maskstore_epi32(dp, lanes,
+                                       blend8<M, false>(sv, _mm256_maskload_epi32(dp, lanes), sv, keep, alpha_test));
+            }
+        }
+    }
+}
 }  // namespace avx2
 #endif
 
