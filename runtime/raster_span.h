@@ -126,21 +126,23 @@ inline __m128i blend4(__m128i s, __m128i d, __m128i shade, __m128i keep, bool al
     return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, o));
 }
 
-// Opaque texels under a shade of alpha alone (no tint) blend normally with
-// the draw's alpha a as their own: out = div255(src * a + dst * (255 - a)) in
-// every channel, alpha too (255 * a + dst.a * (255 - a) over 255 is the
-// a + div255(dst.a * (255 - a)) of put()), with no shading and no factors
-// to spread.
-inline bool alpha_only(const Shade& sh) { return sh.r == 255 && sh.g == 255 && sh.b == 255; }
+// Opaque texels under a shade blend normally with the draw's alpha a as
+// their own: out = div255(src * a + dst * (255 - a)) in every channel, alpha
+// too (255 * a + dst.a * (255 - a) over 255 is the a + div255(dst.a * (255 -
+// a)) of put()), with no factors to spread. A tint still multiplies the
+// colour first (`tint` holds it, 255 for alpha), as the shade would.
 inline bool all_opaque(__m128i px) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(px, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi8(-1))) == 0xFFFF;
 }
-inline __m128i opaque_under_alpha(__m128i s, __m128i d, __m128i a, __m128i ia, __m128i keep) {
+inline __m128i tint_lanes(const Shade& sh) { return shade_lanes(Shade{sh.r, sh.g, sh.b, 255}); }
+inline bool tinted(const Shade& sh) { return sh.r != 255 || sh.g != 255 || sh.b != 255; }
+inline __m128i opaque_under_alpha(__m128i s, __m128i d, __m128i a, __m128i ia, __m128i tint, bool tinted,
+                                  __m128i keep) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i ol = div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), a),
-                                            _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia)));
-    const __m128i oh = div255(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), a),
-                                            _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ia)));
+    __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+    if (tinted) sl = div255(_mm_mullo_epi16(sl, tint)), sh = div255(_mm_mullo_epi16(sh, tint));
+    const __m128i ol = div255(_mm_add_epi16(_mm_mullo_epi16(sl, a), _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia)));
+    const __m128i oh = div255(_mm_add_epi16(_mm_mullo_epi16(sh, a), _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ia)));
     const __m128i o = _mm_packus_epi16(ol, oh);
     return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, o));
 }
@@ -154,14 +156,15 @@ inline void blend_rest(std::uint8_t* d, const std::uint8_t* s, int i, int n, con
     const __m128i shade = shade_lanes(sh);
     const __m128i keep = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const bool skip = skips_clear(M, alpha_test);
-    const bool constant_alpha = M == Blend::Normal && Shaded && alpha_only(sh);
     const __m128i a = _mm_set1_epi16(static_cast<short>(sh.a)), ia = _mm_set1_epi16(static_cast<short>(255 - sh.a));
+    const __m128i tint = tint_lanes(sh);
+    const bool tint_on = tinted(sh), constant_alpha = M == Blend::Normal && Shaded && sh.a != 255;
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
         if (skip && _mm_movemask_epi8(zero_alpha(sv)) == 0xFFFF) continue;
         __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
         if (constant_alpha && all_opaque(sv)) {
-            _mm_storeu_si128(dp, opaque_under_alpha(sv, _mm_loadu_si128(dp), a, ia, keep));
+            _mm_storeu_si128(dp, opaque_under_alpha(sv, _mm_loadu_si128(dp), a, ia, tint, tint_on, keep));
             continue;
         }
         _mm_storeu_si128(dp, blend4<M, Shaded>(sv, _mm_loadu_si128(dp), shade, keep, alpha_test));
@@ -244,12 +247,13 @@ VL_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i shade, __m256i keep,
 }
 
 // sse2::opaque_under_alpha for eight pixels.
-VL_AVX2 inline __m256i opaque_under_alpha(__m256i s, __m256i d, __m256i a, __m256i ia, __m256i keep) {
+VL_AVX2 inline __m256i opaque_under_alpha(__m256i s, __m256i d, __m256i a, __m256i ia, __m256i tint, bool tinted,
+                                          __m256i keep) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i ol = div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), a),
-                                               _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ia)));
-    const __m256i oh = div255(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), a),
-                                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ia)));
+    __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
+    if (tinted) sl = div255(_mm256_mullo_epi16(sl, tint)), sh = div255(_mm256_mullo_epi16(sh, tint));
+    const __m256i ol = div255(_mm256_add_epi16(_mm256_mullo_epi16(sl, a), _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ia)));
+    const __m256i oh = div255(_mm256_add_epi16(_mm256_mullo_epi16(sh, a), _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ia)));
     const __m256i o = _mm256_packus_epi16(ol, oh);
     return _mm256_or_si256(_mm256_and_si256(keep, d), _mm256_andnot_si256(keep, o));
 }
@@ -262,14 +266,15 @@ VL_AVX2 int blend_groups(std::uint8_t* d, const std::uint8_t* s, int n, const Sh
     const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const bool skip = skips_clear(M, alpha_test);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const bool constant_alpha = M == Blend::Normal && Shaded && sse2::alpha_only(sh);
     const __m256i a = _mm256_set1_epi16(static_cast<short>(sh.a)), ia = _mm256_set1_epi16(static_cast<short>(255 - sh.a));
+    const __m256i tint = _mm256_broadcastsi128_si256(sse2::tint_lanes(sh));
+    const bool tint_on = sse2::tinted(sh), constant_alpha = M == Blend::Normal && Shaded && sh.a != 255;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
         if (constant_alpha && _mm256_testc_si256(sv, alpha)) {
             __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
-            _mm256_storeu_si256(dp, opaque_under_alpha(sv, _mm256_loadu_si256(dp), a, ia, keep));
+            _mm256_storeu_si256(dp, opaque_under_alpha(sv, _mm256_loadu_si256(dp), a, ia, tint, tint_on, keep));
             continue;
         }
         if (skip && _mm256_testz_si256(sv, alpha)) {
