@@ -351,7 +351,7 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
 
 // Draws placed texels, each shaded (tint and alpha) before it is written.
 void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const Texels& t, const Placement& pl,
-                 const raster::Shade& shade, DeferredAlpha* deferred) {
+                 const raster::Shade& shade, const RowNotes& notes) {
     // Target rows and columns the region can reach.
     double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
     for (int corner = 0; corner < 4; ++corner) {
@@ -373,7 +373,7 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                       to_int(std::floor(miny) - 1, 0, H),
                       to_int(std::floor(maxy) + 1, -1, H - 1)};
     if (d.cx0 > d.cx1 || d.cy0 > d.cy1) return;
-    if (deferred) deferred->write(dst, d.cy0, d.cy1);
+    notes.before(dst, d.cy0, d.cy1);
     raster::with_blend(pen.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         if (pl.s == 0) draw_unturned<M>(d, columns, t, pl);
@@ -497,19 +497,33 @@ void DeferredAlpha::write(Picture& p, int y0, int y1) {
         if (!rows.test(static_cast<std::size_t>(y))) continue;
         raster::store_span(pixel(p, 0, y), W, 0, 0, 0, value, 8);
         rows.reset(static_cast<std::size_t>(y));
+        if (value != 255) lowered.set(static_cast<std::size_t>(y));
     }
 }
 
-DeferredAlpha* Canvas::deferred_for(const Pen& p) {
-    if (on_screen_ || deferred_alpha_.rows.none()) return nullptr;
+void RowNotes::before(Picture& p, int y0, int y1) const {
+    if (deferred) deferred->write(p, y0, y1);
+    if (lowered)
+        for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) lowered->set(static_cast<std::size_t>(y));
+}
+
+RowNotes Canvas::notes_for(const Pen& p) {
+    RowNotes n;
+    if (on_screen_) return n;
     // Only these read or write the destination's alpha: a normal blend
     // that leaves alpha alone takes its factors from the source.
-    return (p.writes & 8) || p.blend == Blend::Masked ? &deferred_alpha_ : nullptr;
+    if (((p.writes & 8) || p.blend == Blend::Masked) && deferred_alpha_.rows.any()) n.deferred = &deferred_alpha_;
+    // A normal blend over alpha 255 gives 255; blending off and the masked
+    // blend write alphas of their own.
+    if ((p.writes & 8) && p.blend != Blend::Normal) n.lowered = &alpha_lowered_;
+    return n;
 }
 
 void Canvas::begin_frame() {
     clear_opaque_black(room_);
     deferred_alpha_.rows.reset();
+    deferred_alpha_.lowered.reset();
+    alpha_lowered_.reset();
     on_screen_ = false;
     room_in_screen_ = false;
     reset_state();
@@ -622,12 +636,26 @@ void show_turned(Picture& screen, const Picture& room, const ViewMap& m) {
 void Canvas::show_in_place() {
     std::swap(room_.rgba, screen_.rgba);
     room_alpha_.resize(static_cast<std::size_t>(W) * H);
-    raster::split_alpha(screen_.rgba.data(), room_alpha_.data(), W * H);
-    // Rows whose alpha was never written keep the deferred value aside.
+    // Only rows whose alpha may be below 255 are split; the others' alpha
+    // goes aside as the 255 it is. Rows whose alpha was never written keep
+    // the deferred value aside, which the room holds from then on.
+    const auto lowered = alpha_lowered_ | deferred_alpha_.lowered;
+    for (int y = 0; y < H;) {
+        // A run of rows alike, in one pass: they follow one another in memory.
+        const bool split = lowered.test(static_cast<std::size_t>(y));
+        int end = y + 1;
+        while (end < H && lowered.test(static_cast<std::size_t>(end)) == split) ++end;
+        std::uint8_t* const aside = &room_alpha_[static_cast<std::size_t>(y) * W];
+        const int n = (end - y) * W;
+        if (split) raster::split_alpha(pixel(screen_, 0, y), aside, n);
+        else std::memset(aside, 255, static_cast<std::size_t>(n));
+        y = end;
+    }
     for (int y = 0; y < H && deferred_alpha_.rows.any(); ++y)
         if (deferred_alpha_.rows.test(static_cast<std::size_t>(y))) {
             std::memset(&room_alpha_[static_cast<std::size_t>(y) * W], deferred_alpha_.value, W);
             deferred_alpha_.rows.reset(static_cast<std::size_t>(y));
+            if (deferred_alpha_.value != 255) alpha_lowered_.set(static_cast<std::size_t>(y));
         }
     room_in_screen_ = true;
 }
@@ -681,7 +709,7 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);
-    draw_texels(target(), columns_, p, t, pl, raster::Shade{tr, tg, tb, a8}, deferred_for(p));
+    draw_texels(target(), columns_, p, t, pl, raster::Shade{tr, tg, tb, a8}, notes_for(p));
 }
 
 // --- Text ------------------------------------------------------------------------
@@ -696,7 +724,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
     // arithmetic in range.
     const int ox = to_int(first_pixel(x), -1000000, 1000000), oy = to_int(first_pixel(y), -1000000, 1000000);
     Picture& dst = target();
-    DeferredAlpha* const deferred = deferred_for(p);
+    const RowNotes notes = notes_for(p);
     // A glyph's row is its colour with the coverage for alpha, shaded by the
     // draw's alpha here, once a pixel: as div255(v * 255) is v, that is the
     // source the shaded span would blend, and the span needs no shade.
@@ -728,7 +756,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
             const long long j0 = std::max(0LL, -gy), j1 = std::min<long long>(gl.height, H - gy);
             const int n = static_cast<int>(i1 - i0);
             if (n <= 0) continue;
-            if (deferred && j1 > j0) deferred->write(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
+            if (j1 > j0) notes.before(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
             const int x0 = static_cast<int>(gx + i0), room = W - x0;
             int padded = n;
             if (pad) {
@@ -806,7 +834,7 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
         deferred_alpha_.rows.set();
         return;
     }
-    if (DeferredAlpha* d = deferred_for(p)) d->write(target(), rr.y0, rr.y1);
+    notes_for(p).before(target(), rr.y0, rr.y1);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         if (square) {
@@ -831,7 +859,7 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
     const RoundRect rr(x1, y1, x2, y2, rx, ry);
     if (!rr.valid) return;
     const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
-    if (DeferredAlpha* d = deferred_for(p)) d->write(target(), rr.y0, rr.y1);
+    notes_for(p).before(target(), rr.y0, rr.y1);
     // The outline is the edge of the filled shape: its pixels that have a
     // side-by-side neighbour outside it. A row's pixels outside the spans of
     // both rows next to it, plus its two ends.
@@ -903,7 +931,7 @@ void Canvas::draw_line_shaded(double x1, double y1, double x2, double y2, double
     const int r2 = raster::clamp8(c2.r), g2 = raster::clamp8(c2.g), b2 = raster::clamp8(c2.b);
     auto mix = [](int a, int b, double t) { return static_cast<int>(std::lround(a + (b - a) * t)); };
     const Slope along_slope(ux), across_slope(uy);
-    if (DeferredAlpha* d = deferred_for(p)) d->write(target(), cy0, cy1);
+    notes_for(p).before(target(), cy0, cy1);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         for (int py = cy0; py <= cy1; ++py) {
@@ -950,7 +978,7 @@ void Canvas::surface_draw_row(std::uint64_t owner, int row, double x, double y) 
     if (!pl.set(x, y, 0, row, 1, 1, 0)) return;
     // The picture itself as the texels, its one row as the region.
     const Texels t{it->second.rgba.data(), W, H, 0, row, W, row + 1};
-    draw_texels(target(), columns_, p, t, pl, raster::Shade{}, deferred_for(p));
+    draw_texels(target(), columns_, p, t, pl, raster::Shade{}, notes_for(p));
 }
 
 void Canvas::lose_surfaces() { surfaces_.clear(); }
