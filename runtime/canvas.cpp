@@ -271,7 +271,13 @@ void draw_quarter_turned(const TexelDraw& d, std::vector<int>& columns, const Te
     const bool one_span = valid == last - first + 1;
     const int n = last - first + 1;
     const int* const texel_row = columns.data() - cx0;
+    // Where each pixel of the span reads in a texel column, and the column
+    // `gathered` holds: rows of a stretched image read the same one again.
+    std::size_t at[W];
+    if (one_span)
+        for (int i = 0; i < n; ++i) at[i] = static_cast<std::size_t>(texel_row[first + i]) * d.tex_w * 4;
     alignas(16) std::uint8_t gathered[W * 4];
+    int gathered_column = -1;
     for (int py = d.cy0; py <= d.cy1; ++py) {
         double lx, unused;
         pl.local(pl.x, py + 0.5, lx, unused);
@@ -282,9 +288,11 @@ void draw_quarter_turned(const TexelDraw& d, std::vector<int>& columns, const Te
                 if (texel_row[px] >= 0) d.plot<M>(px, py, ix, texel_row[px]);
             continue;
         }
-        const std::uint8_t* const column = d.texels + static_cast<std::size_t>(ix) * 4;
-        for (int i = 0; i < n; ++i)
-            std::memcpy(gathered + i * 4, column + static_cast<std::size_t>(texel_row[first + i]) * d.tex_w * 4, 4);
+        if (ix != gathered_column) {
+            const std::uint8_t* const column = d.texels + static_cast<std::size_t>(ix) * 4;
+            for (int i = 0; i < n; ++i) std::memcpy(gathered + i * 4, column + at[i], 4);
+            gathered_column = ix;
+        }
         d.span<M>(first, py, gathered, n);
     }
 }

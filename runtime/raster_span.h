@@ -664,7 +664,14 @@ public:
     bool fits(int n) const { return n_ + n <= kCapacity; }
     std::uint8_t* next_texels() { return src_ + n_ * 4; }
     void add_run(std::uint32_t offset, int n) {
-        for (int i = 0; i < n; ++i) offsets_[n_ + i] = offset + static_cast<std::uint32_t>(i) * 4;
+        int i = 0;
+#if defined(__SSE2__)
+        // Four at a time: the list has room for three past its capacity.
+        __m128i v = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(offset)), _mm_set_epi32(12, 8, 4, 0));
+        for (; i < n; i += 4, v = _mm_add_epi32(v, _mm_set1_epi32(16)))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets_ + n_ + i), v);
+#endif
+        for (; i < n; ++i) offsets_[n_ + i] = offset + static_cast<std::uint32_t>(i) * 4;
         n_ += n;
     }
     // Writes them over `picture` and empties the list.
@@ -673,7 +680,7 @@ public:
 
 private:
     int n_ = 0;
-    std::uint32_t offsets_[kCapacity];
+    std::uint32_t offsets_[kCapacity + 3];
     alignas(16) std::uint8_t src_[(kCapacity + 3) * 4];
 };
 
