@@ -736,9 +736,13 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
     // A glyph's row is its colour with the coverage for alpha, shaded by the
     // draw's alpha here, once a pixel: as div255(v * 255) is v, that is the
     // source the shaded span would blend, and the span needs no shade.
-    const std::uint32_t colour = static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
-                                 static_cast<std::uint32_t>(b) << 16;
-    alignas(32) std::uint32_t row[W + 8];
+    const std::uint8_t rgb0[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                  static_cast<std::uint8_t>(b), 0};
+#if defined(VL_RASTER_AVX2)
+    std::uint32_t colour;  // the four bytes as one pixel in memory
+    std::memcpy(&colour, rgb0, 4);
+#endif
+    alignas(32) std::uint8_t row[(W + 8) * 4];
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         // Where a clear source changes nothing, a row is padded with clear
@@ -781,15 +785,14 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
                 continue;
             }
 #endif
-            std::fill(row + n, row + padded, 0u);
+            std::fill(row + n * 4, row + padded * 4, std::uint8_t{0});
             for (long long j = j0; j < j1; ++j) {
                 const std::uint8_t* cov = gl.coverage.data() + j * gl.width + i0;
                 for (int i = 0; i < n; ++i) {
-                    const int alpha = a8 == 255 ? cov[i] : div255(cov[i] * a8);
-                    row[i] = colour | static_cast<std::uint32_t>(alpha) << 24;
+                    std::memcpy(row + i * 4, rgb0, 3);
+                    row[i * 4 + 3] = static_cast<std::uint8_t>(a8 == 255 ? cov[i] : div255(cov[i] * a8));
                 }
-                raster::blend_span<M>(pixel(dst, x0, static_cast<int>(gy + j)),
-                                      reinterpret_cast<const std::uint8_t*>(row), padded, raster::Shade{}, p.writes,
+                raster::blend_span<M>(pixel(dst, x0, static_cast<int>(gy + j)), row, padded, raster::Shade{}, p.writes,
                                       p.alpha_test);
             }
         }
