@@ -8,48 +8,12 @@
 
 #include "runtime/canvas.h"
 #include "runtime/random.h"
+#include "bench/scenes.h"
 
 namespace vl {
 namespace {
 
-// A w x h frame of one colour, with a clear one-pixel margin when `margin`
-// (as sprite art has), mask and opaque box filled in.
-Image solid(int w, int h, bool margin, double xorigin, double yorigin) {
-    Frame f;
-    f.width = w, f.height = h;
-    f.rgba.assign(static_cast<std::size_t>(w * h * 4), 0);
-    f.mask.assign(static_cast<std::size_t>(w * h), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (margin && (x == 0 || y == 0 || x == w - 1 || y == h - 1)) continue;
-            auto* d = &f.rgba[static_cast<std::size_t>((y * w + x) * 4)];
-            d[0] = static_cast<std::uint8_t>(x * 7), d[1] = static_cast<std::uint8_t>(y * 3), d[2] = 200, d[3] = 255;
-            f.mask[static_cast<std::size_t>(y * w + x)] = 1;
-        }
-    f.opaque_left = margin ? 1 : 0, f.opaque_top = margin ? 1 : 0;
-    f.opaque_right = margin ? w - 1 : w, f.opaque_bottom = margin ? h - 1 : h;
-    Image im;
-    im.name = "bench";
-    im.width = w, im.height = h;
-    im.xorigin = xorigin, im.yorigin = yorigin;
-    im.frames.push_back(std::move(f));
-    return im;
-}
-
-// A font of 7 x 10 glyphs with ragged coverage for the printable ASCII.
-Font small_font() {
-    Font font;
-    font.name = "bench";
-    font.line_height = 14;
-    for (char32_t c = 32; c < 127; ++c) {
-        Glyph g;
-        g.width = 7, g.height = 10, g.xoffset = 0, g.yoffset = 2, g.advance = 8;
-        g.coverage.resize(70);
-        for (int i = 0; i < 70; ++i) g.coverage[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 37 + c) % 3 ? 255 : 0);
-        font.glyphs[c] = std::move(g);
-    }
-    return font;
-}
+using bench::solid;
 
 void BM_FullScreenImageHalfAlpha(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();
@@ -67,14 +31,8 @@ BENCHMARK(BM_FullScreenImageHalfAlpha);
 // and stretched, as the spinning-bone turns draw them.
 void BM_RotatedMaskedSprites(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();
-    const Image bone = solid(12, 24, true, 6, 12);
-    Random rng(5);
-    struct Placed {
-        double x, y, ys, rot;
-    };
-    std::vector<Placed> bones;
-    for (int i = 0; i < state.range(0); ++i)
-        bones.push_back({rng.real(180, 460), rng.real(180, 460), rng.real(1, 4), rng.real(0, 360)});
+    const Image bone = bench::bone_image();
+    const auto bones = bench::bones(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         canvas->begin_frame();
         canvas->fill_rect(180, 180, 460, 460, colors::black);
@@ -84,10 +42,10 @@ void BM_RotatedMaskedSprites(benchmark::State& state) {
         canvas->fill_rect(250, 250, 390, 390, colors::black, 1);
         canvas->set_blend(true);
         canvas->set_color_write(true, true, true, false);
-        for (const Placed& b : bones) {
+        for (const bench::Placed& b : bones) {
             canvas->set_masked_blend(true);
             canvas->set_alpha_test(true);
-            canvas->draw_image(bone, 0, b.x, b.y, 1, b.ys, b.rot, colors::cyan);
+            canvas->draw_image(bone, 0, b.x, b.y, b.xs, b.ys, b.rot, colors::cyan);
             canvas->set_masked_blend(false);
             canvas->set_alpha_test(false);
         }
@@ -103,20 +61,12 @@ BENCHMARK(BM_RotatedMaskedSprites)->Arg(300);
 // size turned every way.
 void BM_TurnedSmallSprites(benchmark::State& state, bool streaks) {
     auto canvas = std::make_unique<Canvas>();
-    const Image im = streaks ? solid(30, 40, false, 15, 20) : solid(48, 10, false, 24, 5);
-    Random rng(7);
-    struct Placed {
-        double x, y, rot, alpha;
-    };
-    std::vector<Placed> sprites;
-    for (int i = 0; i < 100; ++i)
-        sprites.push_back({rng.real(20, 620), rng.real(20, 460), streaks ? 344 : rng.real(0, 360), rng.real(0.1, 1)});
+    const Image im = streaks ? bench::streak_image() : bench::spear_image();
+    const auto sprites = bench::small_sprites(streaks);
     canvas->begin_frame();
     for (auto _ : state) {
-        for (const Placed& p : sprites) {
-            if (streaks) canvas->draw_image(im, 0, p.x, p.y, 0.1, 2, p.rot, colors::white, p.alpha);
-            else canvas->draw_image(im, 0, p.x, p.y, 1.5, 1.5, p.rot, colors::white, 1);
-        }
+        for (const bench::Placed& p : sprites)
+            canvas->draw_image(im, 0, p.x, p.y, p.xs, p.ys, p.rot, colors::white, p.alpha);
         benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
     }
     state.SetItemsProcessed(state.iterations() * 100);
@@ -139,15 +89,11 @@ BENCHMARK(BM_TurnedBeam);
 
 void BM_ManySmallGlyphs(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();
-    const Font font = small_font();
-    std::string page;
-    for (int line = 0; line < 30; ++line) {
-        for (int i = 0; i < 70; ++i) page += static_cast<char>(33 + (line * 70 + i) % 94);
-        page += '\n';
-    }
+    const Font font = bench::small_font();
+    const std::string page = bench::glyph_page();
     canvas->begin_frame();
     for (auto _ : state) {
-        canvas->draw_text(font, 10, 10, page, colors::white, 0.8);
+        canvas->draw_text(font, bench::kPageX, bench::kPageY, page, colors::white, 0.8);
         benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
     }
     state.SetItemsProcessed(state.iterations() * 30 * 70);
@@ -188,6 +134,18 @@ void BM_FrameAndTurnedView(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameAndTurnedView)->Arg(0)->Arg(180)->Arg(30);
+
+// Clearing the frame and showing the room as it is (the game's usual view, no
+// shake): the fixed cost of most frames.
+void BM_FrameInPlace(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    for (auto _ : state) {
+        canvas->begin_frame();
+        canvas->show_view(View{});
+        benchmark::DoNotOptimize(canvas->screen().rgba.data());
+    }
+}
+BENCHMARK(BM_FrameInPlace);
 
 }  // namespace
 }  // namespace vl

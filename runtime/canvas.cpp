@@ -149,9 +149,217 @@ private:
     Axis axis_[2];
 };
 
+// What every path of draw_texels reads, in locals: a store through the
+// picture's bytes could alias anything reached through a reference, and
+// force a reload per pixel.
+struct TexelDraw {
+    std::uint8_t* out;
+    const std::uint8_t* texels;
+    std::size_t tex_w;
+    unsigned writes;
+    bool alpha_test;
+    raster::Shade sh;
+    bool shaded;
+    int cx0, cx1, cy0, cy1;  // the target pixels the region can reach
+
+    // One texel, shaded, written over one pixel.
+    template <Blend M>
+    void plot(int px, int py, int ix, int iy) const {
+        const std::uint8_t* s = texels + (static_cast<std::size_t>(iy) * tex_w + static_cast<std::size_t>(ix)) * 4;
+        int r = s[0], g = s[1], b = s[2], a = s[3];
+        if (shaded) sh.apply(s, r, g, b, a);
+        raster::put<M>(at(px, py), r, g, b, a, writes, alpha_test);
+    }
+    std::uint8_t* at(int px, int py) const {
+        return out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(px)) * 4;
+    }
+    // Writes n texels, shaded, from px on row py.
+    template <Blend M>
+    void span(int px, int py, const std::uint8_t* src, int n) const {
+        raster::blend_span<M>(at(px, py), src, n, sh, writes, alpha_test);
+    }
+};
+
+// No rotation but quarter turns of 0 or 180: the texel column depends only
+// on the target column and the texel row only on the target row, so both are
+// looked up once. The values are the same expression the per-pixel test
+// evaluates.
+template <Blend M>
+void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& t, const Placement& pl) {
+    const int cx0 = d.cx0, cx1 = d.cx1;
+    int first = cx1 + 1, last = cx0 - 1, valid = 0;
+    bool contiguous = true;
+    const bool stepped = pl.c == 1 && pl.ixs == 1 && on_fine_grid(pl.x) && on_fine_grid(pl.ox);
+    if (stepped) {
+        // Unturned at scale 1, on such positions every step of the
+        // expression is exact: the column under px is ox + 0.5 - x + px, so
+        // the covered columns step by one from where it reaches x0 and
+        // follow without being looked up.
+        const double a = pl.ox + 0.5 - pl.x;
+        first = to_int(std::ceil(t.x0 - a), cx0, cx1 + 1);
+        last = to_int(std::ceil(t.x1 - a) - 1, cx0 - 1, cx1);
+        if (first > last) return;
+        valid = last - first + 1;
+        columns.assign(1, static_cast<int>(a + first));
+    } else {
+        columns.assign(static_cast<std::size_t>(cx1 - cx0 + 1), -1);
+        for (int px = cx0; px <= cx1; ++px) {
+            double lx, unused;
+            pl.local(px + 0.5, pl.y, lx, unused);
+            if (lx >= t.x0 && lx < t.x1) {
+                const int ix = static_cast<int>(lx);
+                if (valid > 0 && ix != columns[static_cast<std::size_t>(px - 1 - cx0)] + 1) contiguous = false;
+                columns[static_cast<std::size_t>(px - cx0)] = ix;
+                first = std::min(first, px), last = std::max(last, px);
+                ++valid;
+            }
+        }
+        if (valid == 0) return;
+    }
+    // The columns a row covers run without a gap (the mapping is monotonic),
+    // so each row is one span: read straight from the texel row where the
+    // columns step by one (scale 1), otherwise gathered first (stretched or
+    // mirrored).
+    const bool one_span = valid == last - first + 1;
+    if (!one_span) contiguous = false;
+    const int n = last - first + 1;
+    const int* const col = columns.data() - cx0;  // looked up: by target column
+    const int col_first = stepped ? columns[0] : col[first];
+    alignas(16) std::uint8_t gathered[W * 4];
+    int gathered_row = -1;  // the texel row `gathered` holds; stretched rows repeat it
+    for (int py = d.cy0; py <= d.cy1; ++py) {
+        double unused, ly;
+        pl.local(pl.x, py + 0.5, unused, ly);
+        if (!(ly >= t.y0 && ly < t.y1)) continue;
+        const int iy = static_cast<int>(ly);
+        const std::uint8_t* const row = d.texels + static_cast<std::size_t>(iy) * d.tex_w * 4;
+        if (!one_span) {
+            for (int px = first; px <= last; ++px)
+                if (col[px] >= 0) d.plot<M>(px, py, col[px], iy);
+            continue;
+        }
+        const std::uint8_t* src = row + static_cast<std::size_t>(col_first) * 4;
+        if (!contiguous) {
+            if (iy != gathered_row)
+                for (int i = 0; i < n; ++i)
+                    std::memcpy(gathered + i * 4, row + static_cast<std::size_t>(col[first + i]) * 4, 4);
+            gathered_row = iy;
+            src = gathered;
+        }
+        d.span<M>(first, py, src, n);
+    }
+}
+
+// A quarter turn: the texel column depends only on the target row and the
+// texel row only on the target column; each row reads one texel column,
+// gathered into a span.
+template <Blend M>
+void draw_quarter_turned(const TexelDraw& d, std::vector<int>& columns, const Texels& t, const Placement& pl) {
+    const int cx0 = d.cx0, cx1 = d.cx1;
+    columns.assign(static_cast<std::size_t>(cx1 - cx0 + 1), -1);
+    int first = cx1 + 1, last = cx0 - 1, valid = 0;
+    for (int px = cx0; px <= cx1; ++px) {
+        double unused, ly;
+        pl.local(px + 0.5, pl.y, unused, ly);
+        if (ly >= t.y0 && ly < t.y1) {
+            columns[static_cast<std::size_t>(px - cx0)] = static_cast<int>(ly);
+            first = std::min(first, px), last = std::max(last, px);
+            ++valid;
+        }
+    }
+    if (valid == 0) return;
+    const bool one_span = valid == last - first + 1;
+    const int n = last - first + 1;
+    const int* const texel_row = columns.data() - cx0;
+    // Where each pixel of the span reads in a texel column, and the column
+    // `gathered` holds: rows of a stretched image read the same one again.
+    std::size_t at[W];
+    if (one_span)
+        for (int i = 0; i < n; ++i) at[i] = static_cast<std::size_t>(texel_row[first + i]) * d.tex_w * 4;
+    alignas(16) std::uint8_t gathered[W * 4];
+    int gathered_column = -1;
+    for (int py = d.cy0; py <= d.cy1; ++py) {
+        double lx, unused;
+        pl.local(pl.x, py + 0.5, lx, unused);
+        if (!(lx >= t.x0 && lx < t.x1)) continue;
+        const int ix = static_cast<int>(lx);
+        if (!one_span) {
+            for (int px = first; px <= last; ++px)
+                if (texel_row[px] >= 0) d.plot<M>(px, py, ix, texel_row[px]);
+            continue;
+        }
+        if (ix != gathered_column) {
+            const std::uint8_t* const column = d.texels + static_cast<std::size_t>(ix) * 4;
+            for (int i = 0; i < n; ++i) std::memcpy(gathered + i * 4, column + at[i], 4);
+            gathered_column = ix;
+        }
+        d.span<M>(first, py, gathered, n);
+    }
+}
+
+// Turned: per row, the span where the frame can lie, then the exact test for
+// each pixel of it. Where a clear source changes nothing (any blend but
+// Replace without the alpha test), the row's texels are gathered, clear ones
+// where the frame does not lie, and written as one span.
+template <Blend M>
+void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
+    const bool clear_is_skipped = M != Blend::Replace || d.alpha_test;
+    const raster::TexelRegion region{d.texels, t.width, static_cast<double>(t.x0), static_cast<double>(t.x1),
+                                     static_cast<double>(t.y0), static_cast<double>(t.y1)};
+    // Rows this short are not worth a span each: their pixels are collected
+    // and written eight at a time wherever they lie. The rows are noted
+    // first and their texels gathered together, into the list as it will
+    // hold them.
+    constexpr int kShortRow = 12;
+    raster::Scattered scattered;
+    raster::ShortRow short_rows[raster::Scattered::kCapacity];
+    int short_count = 0, short_pixels = 0;
+    auto take_short_rows = [&] {
+        raster::gather_short_rows(pl, region, short_rows, short_count, scattered.next_texels());
+        for (int k = 0; k < short_count; ++k)
+            scattered.add_run(static_cast<std::uint32_t>(short_rows[k].py * W + short_rows[k].px0) * 4,
+                              short_rows[k].n);
+        short_count = short_pixels = 0;
+    };
+    alignas(16) std::uint8_t gathered[W * 4];
+    TurnedSpans spans(pl, region, d.cx0, d.cx1, d.cy0);
+    for (int py = d.cy0; py <= d.cy1; ++py) {
+        double lo, hi;
+        if (!spans.next(lo, hi)) continue;
+        const double cy = py + 0.5;
+        const int px0 = ceil_pixel(lo - 0.5, d.cx0, d.cx1 + 1), px1 = floor_pixel(hi - 0.5, d.cx0 - 1, d.cx1);
+        if (px1 < px0) continue;
+        const int n = px1 - px0 + 1;
+        if (clear_is_skipped && px1 - px0 < kShortRow) {
+            // The whole row goes in, clear texels where the frame does not
+            // lie: they give back the destination as it was.
+            if (!scattered.fits(short_pixels + n)) {
+                take_short_rows();
+                scattered.flush<M>(d.out, d.sh, d.writes, d.alpha_test);
+            }
+            short_rows[short_count++] = {py, px0, n};
+            short_pixels += n;
+            continue;
+        }
+        if (clear_is_skipped) {
+            raster::gather_row(pl, pl.row(cy), px0, n, region, gathered);
+            d.span<M>(px0, py, gathered, n);
+            continue;
+        }
+        for (int px = px0; px <= px1; ++px) {
+            int ix, iy;
+            if (!pl.texel_at(px + 0.5, cy, t.width, t.height, ix, iy)) continue;
+            if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
+            d.plot<M>(px, py, ix, iy);
+        }
+    }
+    take_short_rows();
+    if (!scattered.empty()) scattered.flush<M>(d.out, d.sh, d.writes, d.alpha_test);
+}
+
 // Draws placed texels, each shaded (tint and alpha) before it is written.
 void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const Texels& t, const Placement& pl,
-                 const raster::Shade& shade, DeferredAlpha* deferred) {
+                 const raster::Shade& shade, const RowNotes& notes) {
     // Target rows and columns the region can reach.
     double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
     for (int corner = 0; corner < 4; ++corner) {
@@ -161,195 +369,24 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
         miny = std::min(miny, wy), maxy = std::max(maxy, wy);
     }
     if (!(maxx >= minx) || !(maxy >= miny)) return;
-    const int cx0 = to_int(std::floor(minx) - 1, 0, W), cx1 = to_int(std::floor(maxx) + 1, -1, W - 1);
-    const int cy0 = to_int(std::floor(miny) - 1, 0, H), cy1 = to_int(std::floor(maxy) + 1, -1, H - 1);
-    if (cx0 > cx1 || cy0 > cy1) return;
-    if (deferred) deferred->write(dst, cy0, cy1);
-
-    // Everything the pixel loops read goes into locals first: a store through
-    // the picture's bytes could alias anything reached through a reference.
-    const unsigned writes = pen.writes;
-    const bool alpha_test = pen.alpha_test;
-    const std::uint8_t* const texels = t.rgba;
-    const std::size_t tex_w = static_cast<std::size_t>(t.width);
-    std::uint8_t* const out = dst.rgba.data();
-    const raster::Shade sh = shade;
-    const bool shaded = !sh.identity();
+    const TexelDraw d{dst.rgba.data(),
+                      t.rgba,
+                      static_cast<std::size_t>(t.width),
+                      pen.writes,
+                      pen.alpha_test,
+                      shade,
+                      !shade.identity(),
+                      to_int(std::floor(minx) - 1, 0, W),
+                      to_int(std::floor(maxx) + 1, -1, W - 1),
+                      to_int(std::floor(miny) - 1, 0, H),
+                      to_int(std::floor(maxy) + 1, -1, H - 1)};
+    if (d.cx0 > d.cx1 || d.cy0 > d.cy1) return;
+    notes.before(dst, d.cy0, d.cy1);
     raster::with_blend(pen.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
-        auto plot = [=](int px, int py, int ix, int iy) {
-            const std::uint8_t* s = texels + (static_cast<std::size_t>(iy) * tex_w + static_cast<std::size_t>(ix)) * 4;
-            int r = s[0], g = s[1], b = s[2], a = s[3];
-            if (shaded) sh.apply(s, r, g, b, a);
-            raster::put<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(px)) * 4, r, g, b, a,
-                           writes, alpha_test);
-        };
-        if (pl.s == 0) {
-            // No rotation but quarter turns of 0 or 180: the texel column
-            // depends only on the target column and the texel row only on
-            // the target row, so both are looked up once. The values are
-            // the same expression the per-pixel test evaluates.
-            int first = cx1 + 1, last = cx0 - 1, valid = 0;
-            bool contiguous = true;
-            const bool stepped = pl.c == 1 && pl.ixs == 1 && on_fine_grid(pl.x) && on_fine_grid(pl.ox);
-            if (stepped) {
-                // Unturned at scale 1, on such positions every step of the
-                // expression is exact: the column under px is ox + 0.5 - x +
-                // px, so the covered columns step by one from where it
-                // reaches x0 and follow without being looked up.
-                const double a = pl.ox + 0.5 - pl.x;
-                first = to_int(std::ceil(t.x0 - a), cx0, cx1 + 1);
-                last = to_int(std::ceil(t.x1 - a) - 1, cx0 - 1, cx1);
-                if (first > last) return;
-                valid = last - first + 1;
-                columns.assign(1, static_cast<int>(a + first));
-            } else {
-                columns.assign(static_cast<std::size_t>(cx1 - cx0 + 1), -1);
-                for (int px = cx0; px <= cx1; ++px) {
-                    double lx, unused;
-                    pl.local(px + 0.5, pl.y, lx, unused);
-                    if (lx >= t.x0 && lx < t.x1) {
-                        const int ix = static_cast<int>(lx);
-                        if (valid > 0 && ix != columns[static_cast<std::size_t>(px - 1 - cx0)] + 1) contiguous = false;
-                        columns[static_cast<std::size_t>(px - cx0)] = ix;
-                        first = std::min(first, px), last = std::max(last, px);
-                        ++valid;
-                    }
-                }
-                if (valid == 0) return;
-            }
-            // The columns a row covers run without a gap (the mapping is
-            // monotonic), so each row is one span: read straight from the
-            // texel row where the columns step by one (scale 1), otherwise
-            // gathered first (stretched or mirrored).
-            const bool one_span = valid == last - first + 1;
-            if (!one_span) contiguous = false;
-            const int n = last - first + 1;
-            const int* const col = columns.data() - cx0;  // looked up: by target column
-            const int col_first = stepped ? columns[0] : col[first];
-            alignas(16) std::uint8_t gathered[W * 4];
-            int gathered_row = -1;  // the texel row `gathered` holds; stretched rows repeat it
-            for (int py = cy0; py <= cy1; ++py) {
-                double unused, ly;
-                pl.local(pl.x, py + 0.5, unused, ly);
-                if (!(ly >= t.y0 && ly < t.y1)) continue;
-                const int iy = static_cast<int>(ly);
-                const std::uint8_t* const row = texels + static_cast<std::size_t>(iy) * tex_w * 4;
-                if (!one_span) {
-                    for (int px = first; px <= last; ++px)
-                        if (col[px] >= 0) plot(px, py, col[px], iy);
-                    continue;
-                }
-                const std::uint8_t* src = row + static_cast<std::size_t>(col_first) * 4;
-                if (!contiguous) {
-                    if (iy != gathered_row)
-                        for (int i = 0; i < n; ++i)
-                            std::memcpy(gathered + i * 4, row + static_cast<std::size_t>(col[first + i]) * 4, 4);
-                    gathered_row = iy;
-                    src = gathered;
-                }
-                raster::blend_span<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(first)) * 4,
-                                      src, n, sh, writes, alpha_test);
-            }
-            return;
-        }
-        alignas(16) std::uint8_t gathered[W * 4];
-        if (pl.c == 0) {
-            // A quarter turn: the texel column depends only on the target
-            // row and the texel row only on the target column; each row
-            // reads one texel column, gathered into a span.
-            columns.assign(static_cast<std::size_t>(cx1 - cx0 + 1), -1);
-            int first = cx1 + 1, last = cx0 - 1, valid = 0;
-            for (int px = cx0; px <= cx1; ++px) {
-                double unused, ly;
-                pl.local(px + 0.5, pl.y, unused, ly);
-                if (ly >= t.y0 && ly < t.y1) {
-                    columns[static_cast<std::size_t>(px - cx0)] = static_cast<int>(ly);
-                    first = std::min(first, px), last = std::max(last, px);
-                    ++valid;
-                }
-            }
-            if (valid == 0) return;
-            const bool one_span = valid == last - first + 1;
-            const int n = last - first + 1;
-            const int* const texel_row = columns.data() - cx0;
-            for (int py = cy0; py <= cy1; ++py) {
-                double lx, unused;
-                pl.local(pl.x, py + 0.5, lx, unused);
-                if (!(lx >= t.x0 && lx < t.x1)) continue;
-                const int ix = static_cast<int>(lx);
-                if (!one_span) {
-                    for (int px = first; px <= last; ++px)
-                        if (texel_row[px] >= 0) plot(px, py, ix, texel_row[px]);
-                    continue;
-                }
-                const std::uint8_t* const column = texels + static_cast<std::size_t>(ix) * 4;
-                for (int i = 0; i < n; ++i)
-                    std::memcpy(gathered + i * 4, column + static_cast<std::size_t>(texel_row[first + i]) * tex_w * 4, 4);
-                raster::blend_span<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(first)) * 4,
-                                      gathered, n, sh, writes, alpha_test);
-            }
-            return;
-        }
-        // Turned: per row, the span where the frame can lie, then the exact
-        // test for each pixel of it. Where a clear source changes nothing
-        // (any blend but Replace without the alpha test), the row's texels
-        // are gathered, clear ones where the frame does not lie, and written
-        // as one span.
-        const bool clear_is_skipped = M != Blend::Replace || alpha_test;
-        const raster::TexelRegion region{texels, t.width, static_cast<double>(t.x0), static_cast<double>(t.x1),
-                                         static_cast<double>(t.y0), static_cast<double>(t.y1)};
-        // Rows this short are not worth a span each: their pixels are
-        // collected and written eight at a time wherever they lie. The rows
-        // are noted first and their texels gathered together, into the
-        // list as it will hold them.
-        constexpr int kShortRow = 12;
-        raster::Scattered scattered;
-        raster::ShortRow short_rows[raster::Scattered::kCapacity];
-        int short_count = 0, short_pixels = 0;
-        auto take_short_rows = [&] {
-            raster::gather_short_rows(pl, region, short_rows, short_count, scattered.next_texels());
-            for (int k = 0; k < short_count; ++k)
-                scattered.add_run(static_cast<std::uint32_t>(short_rows[k].py * W + short_rows[k].px0) * 4,
-                                  short_rows[k].n);
-            short_count = short_pixels = 0;
-        };
-        TurnedSpans spans(pl, region, cx0, cx1, cy0);
-        for (int py = cy0; py <= cy1; ++py) {
-            double lo, hi;
-            if (!spans.next(lo, hi)) continue;
-            const double cy = py + 0.5;
-            const Placement::Row r = pl.row(cy);
-            const int px0 = ceil_pixel(lo - 0.5, cx0, cx1 + 1), px1 = floor_pixel(hi - 0.5, cx0 - 1, cx1);
-            if (px1 < px0) continue;
-            if (clear_is_skipped && px1 - px0 < kShortRow) {
-                // The whole row goes in, clear texels where the frame does
-                // not lie: they give back the destination as it was.
-                const int n = px1 - px0 + 1;
-                if (!scattered.fits(short_pixels + n)) {
-                    take_short_rows();
-                    scattered.flush<M>(out, sh, writes, alpha_test);
-                }
-                short_rows[short_count++] = {py, px0, n};
-                short_pixels += n;
-                continue;
-            }
-            if (clear_is_skipped) {
-                const int n = px1 - px0 + 1;
-                raster::gather_row(pl, r, px0, n, region, gathered);
-                raster::blend_span<M>(out + (static_cast<std::size_t>(py) * W + static_cast<std::size_t>(px0)) * 4,
-                                      gathered, n, sh, writes, alpha_test);
-                continue;
-            }
-            for (int px = px0; px <= px1; ++px) {
-                int ix, iy;
-                if (!pl.texel_at(px + 0.5, cy, t.width, t.height, ix, iy)) continue;
-                if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
-                plot(px, py, ix, iy);
-            }
-        }
-        take_short_rows();
-        if (!scattered.empty()) scattered.flush<M>(out, sh, writes, alpha_test);
+        if (pl.s == 0) draw_unturned<M>(d, columns, t, pl);
+        else if (pl.c == 0) draw_quarter_turned<M>(d, columns, t, pl);
+        else draw_turned<M>(d, t, pl);
     });
 }
 
@@ -468,19 +505,33 @@ void DeferredAlpha::write(Picture& p, int y0, int y1) {
         if (!rows.test(static_cast<std::size_t>(y))) continue;
         raster::store_span(pixel(p, 0, y), W, 0, 0, 0, value, 8);
         rows.reset(static_cast<std::size_t>(y));
+        if (value != 255) lowered.set(static_cast<std::size_t>(y));
     }
 }
 
-DeferredAlpha* Canvas::deferred_for(const Pen& p) {
-    if (on_screen_ || deferred_alpha_.rows.none()) return nullptr;
+void RowNotes::before(Picture& p, int y0, int y1) const {
+    if (deferred) deferred->write(p, y0, y1);
+    if (lowered)
+        for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) lowered->set(static_cast<std::size_t>(y));
+}
+
+RowNotes Canvas::notes_for(const Pen& p) {
+    RowNotes n;
+    if (on_screen_) return n;
     // Only these read or write the destination's alpha: a normal blend
     // that leaves alpha alone takes its factors from the source.
-    return (p.writes & 8) || p.blend == Blend::Masked ? &deferred_alpha_ : nullptr;
+    if (((p.writes & 8) || p.blend == Blend::Masked) && deferred_alpha_.rows.any()) n.deferred = &deferred_alpha_;
+    // A normal blend over alpha 255 gives 255; blending off and the masked
+    // blend write alphas of their own.
+    if ((p.writes & 8) && p.blend != Blend::Normal) n.lowered = &alpha_lowered_;
+    return n;
 }
 
 void Canvas::begin_frame() {
     clear_opaque_black(room_);
     deferred_alpha_.rows.reset();
+    deferred_alpha_.lowered.reset();
+    alpha_lowered_.reset();
     on_screen_ = false;
     room_in_screen_ = false;
     reset_state();
@@ -491,113 +542,150 @@ void Canvas::bring_room_back() const {
     room_in_screen_ = false;
 }
 
+namespace {
+// Where each screen pixel looks in the room: a screen pixel's centre,
+// relative to the port's centre, scaled to the camera and turned back by the
+// angle, gives the room point shown there:
+//   room = centre + R(-angle) * ((q - port centre) * camera / port)
+struct ViewMap {
+    ViewMap(const View& v, double shake)
+        : port_x(to_int(round_half_away(std::isfinite(v.port_x) ? v.port_x * shake : 0), -W, W)),
+          port_y(to_int(round_half_away(std::isfinite(v.port_y) ? v.port_y * shake : 0), -H, H)),
+          sw(v.cam_w / W), sh(v.cam_h / H), ccx(v.cam_x + v.cam_w / 2), ccy(v.cam_y + v.cam_h / 2),
+          t(turn_of(v.angle)), sx0(std::max(0, port_x)), sx1(std::min(W - 1, W - 1 + port_x)),
+          sy0(std::max(0, port_y)), sy1(std::min(H - 1, H - 1 + port_y)) {}
+    void room_point(int sx, int sy, double& rx, double& ry) const {
+        const double ex = (sx - port_x + 0.5 - W / 2.0) * sw, ey = (sy - port_y + 0.5 - H / 2.0) * sh;
+        rx = ccx + (t.c * ex - t.s * ey);
+        ry = ccy + (t.s * ex + t.c * ey);
+    }
+    static bool inside(double rx, double ry) { return rx >= 0 && rx < W && ry >= 0 && ry < H; }
+
+    int port_x, port_y;
+    double sw, sh, ccx, ccy;
+    Turn t;
+    int sx0, sx1, sy0, sy1;  // the screen pixels the shifted port covers
+};
+
+// Upright or upside down: one room column per screen column, one room row
+// per screen row.
+void show_upright(Picture& screen, const Picture& room, std::vector<int>& columns, const ViewMap& m) {
+    columns.assign(W, -1);
+    int first = W, last = -1, valid = 0;
+    bool contiguous = true, reversed = true;
+    for (int sx = m.sx0; sx <= m.sx1; ++sx) {
+        double rx, ry;
+        m.room_point(sx, m.sy0, rx, ry);
+        if (rx >= 0 && rx < W) {
+            const int c = static_cast<int>(rx);
+            if (valid > 0 && c != columns[static_cast<std::size_t>(sx - 1)] + 1) contiguous = false;
+            if (valid > 0 && c != columns[static_cast<std::size_t>(sx - 1)] - 1) reversed = false;
+            columns[static_cast<std::size_t>(sx)] = c;
+            first = std::min(first, sx), last = std::max(last, sx);
+            ++valid;
+        }
+    }
+    // The room columns shown are one run (the mapping is monotonic); at the
+    // camera's own size they step by one, so a row is one copy. What is not
+    // copied is black: a row is cleared only where nothing lands on it.
+    // Upside down the run walks the room row backwards.
+    const bool one_run = valid > 0 && valid == last - first + 1 && (contiguous || reversed);
+    if (!one_run) clear_opaque_black(screen);
+    for (int sy = 0; sy < H; ++sy) {
+        std::uint8_t* d = pixel(screen, 0, sy);
+        double rx, ry;
+        m.room_point(m.sx0, sy, rx, ry);
+        if (sy < m.sy0 || sy > m.sy1 || !(ry >= 0 && ry < H)) {
+            if (one_run) raster::store_span(d, W, 0, 0, 0, 255, 0xF);
+            continue;
+        }
+        const std::uint8_t* row = &room.rgba[static_cast<std::size_t>(ry) * W * 4];
+        if (one_run) {
+            raster::store_span(d, first, 0, 0, 0, 255, 0xF);
+            const std::uint8_t* from = row + columns[static_cast<std::size_t>(first)] * 4;
+            if (contiguous) raster::copy_opaque(d + first * 4, from, last - first + 1);
+            else raster::copy_opaque_reversed(d + first * 4, from, last - first + 1);
+            raster::store_span(d + (last + 1) * 4, W - 1 - last, 0, 0, 0, 255, 0xF);
+            continue;
+        }
+        for (int sx = m.sx0; sx <= m.sx1; ++sx) {
+            const int c = columns[static_cast<std::size_t>(sx)];
+            if (c < 0) continue;
+            std::memcpy(d + sx * 4, row + c * 4, 4);
+            d[sx * 4 + 3] = 255;
+        }
+    }
+}
+
+// Turned by any other angle: each screen pixel maps to its room point on
+// its own. What depends only on the column or only on the row is worked out
+// once, by the same operations as room_point.
+void show_turned(Picture& screen, const Picture& room, const ViewMap& m) {
+    clear_opaque_black(screen);
+    const int n = m.sx1 - m.sx0 + 1;
+    if (n <= 0) return;
+    double cx[W], sx[W];
+    for (int i = 0; i < n; ++i) {
+        const double ex = (m.sx0 + i - m.port_x + 0.5 - W / 2.0) * m.sw;
+        cx[i] = m.t.c * ex, sx[i] = m.t.s * ex;
+    }
+    raster::ViewRow r{room.rgba.data(), cx, sx, m.ccx, m.ccy, 0, 0};
+    for (int sy = m.sy0; sy <= m.sy1; ++sy) {
+        const double ey = (sy - m.port_y + 0.5 - H / 2.0) * m.sh;
+        r.sy = m.t.s * ey, r.cy = m.t.c * ey;
+        raster::view_row(pixel(screen, m.sx0, sy), r, n);
+    }
+}
+}  // namespace
+
+// The room as it is, pixel for pixel: its frame becomes the screen and is
+// made opaque where it lies, its alpha kept aside, which costs a third less
+// than a copy; the old screen's buffer is the next frame's room.
+void Canvas::show_in_place() {
+    std::swap(room_.rgba, screen_.rgba);
+    room_alpha_.resize(static_cast<std::size_t>(W) * H);
+    // Only rows whose alpha may be below 255 are split; the others' alpha
+    // goes aside as the 255 it is. Rows whose alpha was never written keep
+    // the deferred value aside, which the room holds from then on.
+    const auto lowered = alpha_lowered_ | deferred_alpha_.lowered;
+    for (int y = 0; y < H;) {
+        // A run of rows alike, in one pass: they follow one another in memory.
+        const bool split = lowered.test(static_cast<std::size_t>(y));
+        int end = y + 1;
+        while (end < H && lowered.test(static_cast<std::size_t>(end)) == split) ++end;
+        std::uint8_t* const aside = &room_alpha_[static_cast<std::size_t>(y) * W];
+        const int n = (end - y) * W;
+        if (split) raster::split_alpha(pixel(screen_, 0, y), aside, n);
+        else std::memset(aside, 255, static_cast<std::size_t>(n));
+        y = end;
+    }
+    for (int y = 0; y < H && deferred_alpha_.rows.any(); ++y)
+        if (deferred_alpha_.rows.test(static_cast<std::size_t>(y))) {
+            std::memset(&room_alpha_[static_cast<std::size_t>(y) * W], deferred_alpha_.value, W);
+            deferred_alpha_.rows.reset(static_cast<std::size_t>(y));
+            if (deferred_alpha_.value != 255) alpha_lowered_.set(static_cast<std::size_t>(y));
+        }
+    room_in_screen_ = true;
+}
+
 void Canvas::show_view(const View& v) {
     if (room_in_screen_) bring_room_back();  // shown again in the same frame
-    auto& out = screen_.rgba;
     on_screen_ = true;
     reset_state();
-
     const bool finite = std::isfinite(v.cam_x) && std::isfinite(v.cam_y) && std::isfinite(v.cam_w) &&
                         std::isfinite(v.cam_h) && std::isfinite(v.angle);
     if (!finite || v.cam_w == 0 || v.cam_h == 0) {
         clear_opaque_black(screen_);
         return;
     }
-    const double shake = reduce_flashing_ ? 0.5 : 1.0;
-    const int port_x = to_int(round_half_away(std::isfinite(v.port_x) ? v.port_x * shake : 0), -W, W);
-    const int port_y = to_int(round_half_away(std::isfinite(v.port_y) ? v.port_y * shake : 0), -H, H);
-    // A screen pixel's centre, relative to the port's centre, scaled to the
-    // camera and turned back by the angle, gives the room point shown there:
-    //   room = centre + R(-angle) * ((q - port centre) * camera / port)
-    const double sw = v.cam_w / W, sh = v.cam_h / H;
-    const double ccx = v.cam_x + v.cam_w / 2, ccy = v.cam_y + v.cam_h / 2;
-    const Turn t = turn_of(v.angle);
-    auto room_point = [&](int sx, int sy, double& rx, double& ry) {
-        const double ex = (sx - port_x + 0.5 - W / 2.0) * sw, ey = (sy - port_y + 0.5 - H / 2.0) * sh;
-        rx = ccx + (t.c * ex - t.s * ey);
-        ry = ccy + (t.s * ex + t.c * ey);
-    };
-    auto inside = [](double rx, double ry) { return rx >= 0 && rx < W && ry >= 0 && ry < H; };
-    const int sx0 = std::max(0, port_x), sx1 = std::min(W - 1, W - 1 + port_x);
-    const int sy0 = std::max(0, port_y), sy1 = std::min(H - 1, H - 1 + port_y);
-    if (port_x == 0 && port_y == 0 && t.c == 1 && t.s == 0 && v.cam_x == 0 && v.cam_y == 0 && v.cam_w == W &&
-        v.cam_h == H) {
-        // The room as it is, pixel for pixel: its frame becomes the screen
-        // and is made opaque where it lies, its alpha kept aside, which costs
-        // a third less than a copy; the old screen's buffer is the next
-        // frame's room.
-        std::swap(room_.rgba, screen_.rgba);
-        room_alpha_.resize(static_cast<std::size_t>(W) * H);
-        raster::split_alpha(out.data(), room_alpha_.data(), W * H);
-        // Rows whose alpha was never written keep the deferred value aside.
-        for (int y = 0; y < H && deferred_alpha_.rows.any(); ++y)
-            if (deferred_alpha_.rows.test(static_cast<std::size_t>(y))) {
-                std::memset(&room_alpha_[static_cast<std::size_t>(y) * W], deferred_alpha_.value, W);
-                deferred_alpha_.rows.reset(static_cast<std::size_t>(y));
-            }
-        room_in_screen_ = true;
-        return;
-    }
-    if (t.s == 0) {
-        // Upright or upside down: one room column per screen column, one row per screen row.
-        columns_.assign(W, -1);
-        int first = W, last = -1, valid = 0;
-        bool contiguous = true, reversed = true;
-        for (int sx = sx0; sx <= sx1; ++sx) {
-            double rx, ry;
-            room_point(sx, sy0, rx, ry);
-            if (rx >= 0 && rx < W) {
-                const int c = static_cast<int>(rx);
-                if (valid > 0 && c != columns_[static_cast<std::size_t>(sx - 1)] + 1) contiguous = false;
-                if (valid > 0 && c != columns_[static_cast<std::size_t>(sx - 1)] - 1) reversed = false;
-                columns_[static_cast<std::size_t>(sx)] = c;
-                first = std::min(first, sx), last = std::max(last, sx);
-                ++valid;
-            }
-        }
-        // The room columns shown are one run (the mapping is monotonic); at
-        // the camera's own size they step by one, so a row is one copy.
-        // What is not copied is black: a row is cleared only where nothing
-        // lands on it. Upside down the run walks the room row backwards.
-        const bool one_run = valid > 0 && valid == last - first + 1 && (contiguous || reversed);
-        if (!one_run) clear_opaque_black(screen_);
-        for (int sy = 0; sy < H; ++sy) {
-            std::uint8_t* d = &out[static_cast<std::size_t>(sy) * W * 4];
-            double rx, ry;
-            room_point(sx0, sy, rx, ry);
-            if (sy < sy0 || sy > sy1 || !(ry >= 0 && ry < H)) {
-                if (one_run) raster::store_span(d, W, 0, 0, 0, 255, 0xF);
-                continue;
-            }
-            const std::uint8_t* row = &room_.rgba[static_cast<std::size_t>(ry) * W * 4];
-            if (one_run) {
-                raster::store_span(d, first, 0, 0, 0, 255, 0xF);
-                const std::uint8_t* from = row + columns_[static_cast<std::size_t>(first)] * 4;
-                if (contiguous) raster::copy_opaque(d + first * 4, from, last - first + 1);
-                else raster::copy_opaque_reversed(d + first * 4, from, last - first + 1);
-                raster::store_span(d + (last + 1) * 4, W - 1 - last, 0, 0, 0, 255, 0xF);
-                continue;
-            }
-            for (int sx = sx0; sx <= sx1; ++sx) {
-                const int c = columns_[static_cast<std::size_t>(sx)];
-                if (c < 0) continue;
-                std::memcpy(d + sx * 4, row + c * 4, 4);
-                d[sx * 4 + 3] = 255;
-            }
-        }
-        return;
-    }
-    clear_opaque_black(screen_);
-    for (int sy = sy0; sy <= sy1; ++sy) {
-        std::uint8_t* d = &out[static_cast<std::size_t>(sy) * W * 4];
-        for (int sx = sx0; sx <= sx1; ++sx) {
-            double rx, ry;
-            room_point(sx, sy, rx, ry);
-            if (!inside(rx, ry)) continue;
-            const std::uint8_t* s = &room_.rgba[(static_cast<std::size_t>(ry) * W + static_cast<std::size_t>(rx)) * 4];
-            std::memcpy(d + sx * 4, s, 3);
-        }
-    }
+    const ViewMap m(v, reduce_flashing_ ? 0.5 : 1.0);
+    if (m.port_x == 0 && m.port_y == 0 && m.t.c == 1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 && v.cam_w == W &&
+        v.cam_h == H)
+        show_in_place();
+    else if (m.t.s == 0)
+        show_upright(screen_, room_, columns_, m);
+    else
+        show_turned(screen_, room_, m);
 }
 
 void Canvas::set_blend(bool on) { blend_ = on; }
@@ -629,7 +717,7 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);
-    draw_texels(target(), columns_, p, t, pl, raster::Shade{tr, tg, tb, a8}, deferred_for(p));
+    draw_texels(target(), columns_, p, t, pl, raster::Shade{tr, tg, tb, a8}, notes_for(p));
 }
 
 // --- Text ------------------------------------------------------------------------
@@ -644,13 +732,23 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
     // arithmetic in range.
     const int ox = to_int(first_pixel(x), -1000000, 1000000), oy = to_int(first_pixel(y), -1000000, 1000000);
     Picture& dst = target();
-    DeferredAlpha* const deferred = deferred_for(p);
-    const std::uint8_t colour[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                    static_cast<std::uint8_t>(b), 0};
-    const raster::Shade shade{255, 255, 255, a8};
-    alignas(16) std::uint8_t row[W * 4];
+    const RowNotes notes = notes_for(p);
+    // A glyph's row is its colour with the coverage for alpha, shaded by the
+    // draw's alpha here, once a pixel: as div255(v * 255) is v, that is the
+    // source the shaded span would blend, and the span needs no shade.
+    const std::uint8_t rgb0[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                  static_cast<std::uint8_t>(b), 0};
+#if defined(VL_RASTER_AVX2)
+    std::uint32_t colour;  // the four bytes as one pixel in memory
+    std::memcpy(&colour, rgb0, 4);
+#endif
+    alignas(32) std::uint8_t row[(W + 8) * 4];
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
+        // Where a clear source changes nothing, a row is padded with clear
+        // pixels to a whole group of eight (or four) while the picture's row
+        // has room: a glyph's seven pixels cost one plain group.
+        const bool pad = raster::skips_clear(M, p.alpha_test);
         long long pen_x = 0, line_y = 0;
         for (std::size_t pos = 0; pos < text.size();) {
             const char32_t ch = next_char(text, pos);
@@ -668,19 +766,34 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
                 continue;
             const long long i0 = std::max(0LL, -gx), i1 = std::min<long long>(gl.width, W - gx);
             const long long j0 = std::max(0LL, -gy), j1 = std::min<long long>(gl.height, H - gy);
-            // Each row of the glyph as a span of the colour with its coverage
-            // for alpha; the draw's alpha is the shade of that alpha.
             const int n = static_cast<int>(i1 - i0);
             if (n <= 0) continue;
-            if (deferred && j1 > j0) deferred->write(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
+            if (j1 > j0) notes.before(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
+            const int x0 = static_cast<int>(gx + i0), room = W - x0;
+            int padded = n;
+            if (pad) {
+                if ((n + 7) / 8 * 8 <= room) padded = (n + 7) / 8 * 8;
+                else if ((n + 3) / 4 * 4 <= room) padded = (n + 3) / 4 * 4;
+            }
+#if defined(VL_RASTER_AVX2)
+            if (raster::avx2::available()) {
+                if (j1 <= j0) continue;
+                const std::size_t at = static_cast<std::size_t>(j0 * gl.width + i0);
+                raster::avx2::glyph_rows<M>(pixel(dst, x0, static_cast<int>(gy + j0)), gl.coverage.data() + at,
+                                            static_cast<std::size_t>(gl.width), gl.coverage.size() - at, n,
+                                            static_cast<int>(j1 - j0), room, colour, a8, p.writes, p.alpha_test);
+                continue;
+            }
+#endif
+            std::fill(row + n * 4, row + padded * 4, std::uint8_t{0});
             for (long long j = j0; j < j1; ++j) {
                 const std::uint8_t* cov = gl.coverage.data() + j * gl.width + i0;
                 for (int i = 0; i < n; ++i) {
-                    std::memcpy(row + i * 4, colour, 4);
-                    row[i * 4 + 3] = cov[i];
+                    std::memcpy(row + i * 4, rgb0, 3);
+                    row[i * 4 + 3] = static_cast<std::uint8_t>(a8 == 255 ? cov[i] : div255(cov[i] * a8));
                 }
-                raster::blend_span<M>(pixel(dst, static_cast<int>(gx + i0), static_cast<int>(gy + j)), row, n, shade,
-                                      p.writes, p.alpha_test);
+                raster::blend_span<M>(pixel(dst, x0, static_cast<int>(gy + j)), row, padded, raster::Shade{}, p.writes,
+                                      p.alpha_test);
             }
         }
     });
@@ -732,7 +845,7 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
         deferred_alpha_.rows.set();
         return;
     }
-    if (DeferredAlpha* d = deferred_for(p)) d->write(target(), rr.y0, rr.y1);
+    notes_for(p).before(target(), rr.y0, rr.y1);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         if (square) {
@@ -757,7 +870,7 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
     const RoundRect rr(x1, y1, x2, y2, rx, ry);
     if (!rr.valid) return;
     const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
-    if (DeferredAlpha* d = deferred_for(p)) d->write(target(), rr.y0, rr.y1);
+    notes_for(p).before(target(), rr.y0, rr.y1);
     // The outline is the edge of the filled shape: its pixels that have a
     // side-by-side neighbour outside it. A row's pixels outside the spans of
     // both rows next to it, plus its two ends.
@@ -829,7 +942,7 @@ void Canvas::draw_line_shaded(double x1, double y1, double x2, double y2, double
     const int r2 = raster::clamp8(c2.r), g2 = raster::clamp8(c2.g), b2 = raster::clamp8(c2.b);
     auto mix = [](int a, int b, double t) { return static_cast<int>(std::lround(a + (b - a) * t)); };
     const Slope along_slope(ux), across_slope(uy);
-    if (DeferredAlpha* d = deferred_for(p)) d->write(target(), cy0, cy1);
+    notes_for(p).before(target(), cy0, cy1);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         for (int py = cy0; py <= cy1; ++py) {
@@ -876,7 +989,7 @@ void Canvas::surface_draw_row(std::uint64_t owner, int row, double x, double y) 
     if (!pl.set(x, y, 0, row, 1, 1, 0)) return;
     // The picture itself as the texels, its one row as the region.
     const Texels t{it->second.rgba.data(), W, H, 0, row, W, row + 1};
-    draw_texels(target(), columns_, p, t, pl, raster::Shade{}, deferred_for(p));
+    draw_texels(target(), columns_, p, t, pl, raster::Shade{}, notes_for(p));
 }
 
 void Canvas::lose_surfaces() { surfaces_.clear(); }

@@ -55,9 +55,20 @@ struct Picture {
 struct DeferredAlpha {
     std::bitset<Picture::kHeight> rows;
     std::uint8_t value = 0;
+    // Rows it has written with a value below 255.
+    std::bitset<Picture::kHeight> lowered;
     // Writes the rows [y0, y1] still marked and unmarks them.
     void write(Picture& p, int y0, int y1);
     void write_all(Picture& p) { write(p, 0, Picture::kHeight - 1); }
+};
+
+// What a draw into the rows [y0, y1] of the room does first: writes the
+// deferred alpha there when it reads or writes the room's alpha, and notes
+// the rows where it may leave alpha below 255.
+struct RowNotes {
+    DeferredAlpha* deferred = nullptr;
+    std::bitset<Picture::kHeight>* lowered = nullptr;
+    void before(Picture& p, int y0, int y1) const;
 };
 
 class Canvas {
@@ -85,6 +96,7 @@ public:
     const Picture& room_frame() const {
         if (room_in_screen_) bring_room_back();
         if (deferred_alpha_.rows.any()) deferred_alpha_.write_all(room_);
+        alpha_lowered_.set();  // what it is handed to may change it
         return room_;
     }
 
@@ -164,11 +176,15 @@ private:
     mutable bool room_in_screen_ = false;
     mutable std::vector<std::uint8_t> room_alpha_;  // the room's alpha while its frame is the screen
     void bring_room_back() const;
+    void show_in_place();
     // Rows of the room whose alpha is a whole-frame store not yet written.
     mutable DeferredAlpha deferred_alpha_;
-    // What a draw with this pen into the target must write first, or null:
-    // the deferred rows, when the pen reads or writes the room's alpha.
-    DeferredAlpha* deferred_for(const raster::Pen& p);
+    // Rows of the room whose alpha bytes may be below 255; the others hold
+    // 255 as the clear left them (a normal blend keeps an opaque pixel
+    // opaque), so showing the room in place need not split them.
+    mutable std::bitset<Picture::kHeight> alpha_lowered_;
+    // What a draw with this pen into the target must do first (RowNotes).
+    RowNotes notes_for(const raster::Pen& p);
     // Which picture draw calls go to. A flag, not a pointer, so a copied
     // canvas draws into its own pictures.
     bool on_screen_ = false;

@@ -5,6 +5,7 @@
 // path wrote it, on any machine.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -125,6 +126,27 @@ inline __m128i blend4(__m128i s, __m128i d, __m128i shade, __m128i keep, bool al
     return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, o));
 }
 
+// Opaque texels under a shade blend normally with the draw's alpha a as
+// their own: out = div255(src * a + dst * (255 - a)) in every channel, alpha
+// too (255 * a + dst.a * (255 - a) over 255 is the a + div255(dst.a * (255 -
+// a)) of put()), with no factors to spread. A tint still multiplies the
+// colour first (`tint` holds it, 255 for alpha), as the shade would.
+inline bool all_opaque(__m128i px) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(px, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi8(-1))) == 0xFFFF;
+}
+inline __m128i tint_lanes(const Shade& sh) { return shade_lanes(Shade{sh.r, sh.g, sh.b, 255}); }
+inline bool tinted(const Shade& sh) { return sh.r != 255 || sh.g != 255 || sh.b != 255; }
+inline __m128i opaque_under_alpha(__m128i s, __m128i d, __m128i a, __m128i ia, __m128i tint, bool tinted,
+                                  __m128i keep) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+    if (tinted) sl = div255(_mm_mullo_epi16(sl, tint)), sh = div255(_mm_mullo_epi16(sh, tint));
+    const __m128i ol = div255(_mm_add_epi16(_mm_mullo_epi16(sl, a), _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia)));
+    const __m128i oh = div255(_mm_add_epi16(_mm_mullo_epi16(sh, a), _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ia)));
+    const __m128i o = _mm_packus_epi16(ol, oh);
+    return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, o));
+}
+
 // Pixels [i, n) of the span: groups of four, then the last one to three as
 // a group through a copy, so a short span (a turned sprite's row) costs one
 // group.
@@ -134,10 +156,17 @@ inline void blend_rest(std::uint8_t* d, const std::uint8_t* s, int i, int n, con
     const __m128i shade = shade_lanes(sh);
     const __m128i keep = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const bool skip = skips_clear(M, alpha_test);
+    const __m128i a = _mm_set1_epi16(static_cast<short>(sh.a)), ia = _mm_set1_epi16(static_cast<short>(255 - sh.a));
+    const __m128i tint = tint_lanes(sh);
+    const bool tint_on = tinted(sh), constant_alpha = M == Blend::Normal && Shaded && sh.a != 255;
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
         if (skip && _mm_movemask_epi8(zero_alpha(sv)) == 0xFFFF) continue;
         __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
+        if (constant_alpha && all_opaque(sv)) {
+            _mm_storeu_si128(dp, opaque_under_alpha(sv, _mm_loadu_si128(dp), a, ia, tint, tint_on, keep));
+            continue;
+        }
         _mm_storeu_si128(dp, blend4<M, Shaded>(sv, _mm_loadu_si128(dp), shade, keep, alpha_test));
     }
     if (i < n) {
@@ -217,6 +246,18 @@ VL_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i shade, __m256i keep,
     return _mm256_or_si256(_mm256_and_si256(keep, d), _mm256_andnot_si256(keep, o));
 }
 
+// sse2::opaque_under_alpha for eight pixels.
+VL_AVX2 inline __m256i opaque_under_alpha(__m256i s, __m256i d, __m256i a, __m256i ia, __m256i tint, bool tinted,
+                                          __m256i keep) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
+    if (tinted) sl = div255(_mm256_mullo_epi16(sl, tint)), sh = div255(_mm256_mullo_epi16(sh, tint));
+    const __m256i ol = div255(_mm256_add_epi16(_mm256_mullo_epi16(sl, a), _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ia)));
+    const __m256i oh = div255(_mm256_add_epi16(_mm256_mullo_epi16(sh, a), _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ia)));
+    const __m256i o = _mm256_packus_epi16(ol, oh);
+    return _mm256_or_si256(_mm256_and_si256(keep, d), _mm256_andnot_si256(keep, o));
+}
+
 // The span's whole groups of eight; returns how many pixels were done.
 template <Blend M, bool Shaded>
 VL_AVX2 int blend_groups(std::uint8_t* d, const std::uint8_t* s, int n, const Shade& sh, unsigned writes,
@@ -225,9 +266,17 @@ VL_AVX2 int blend_groups(std::uint8_t* d, const std::uint8_t* s, int n, const Sh
     const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const bool skip = skips_clear(M, alpha_test);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i a = _mm256_set1_epi16(static_cast<short>(sh.a)), ia = _mm256_set1_epi16(static_cast<short>(255 - sh.a));
+    const __m256i tint = _mm256_broadcastsi128_si256(sse2::tint_lanes(sh));
+    const bool tint_on = sse2::tinted(sh), constant_alpha = M == Blend::Normal && Shaded && sh.a != 255;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+        if (constant_alpha && _mm256_testc_si256(sv, alpha)) {
+            __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
+            _mm256_storeu_si256(dp, opaque_under_alpha(sv, _mm256_loadu_si256(dp), a, ia, tint, tint_on, keep));
+            continue;
+        }
         if (skip && _mm256_testz_si256(sv, alpha)) {
             // Art is mostly clear around its shapes (the background's
             // curtains leave hundreds of clear pixels a row): the clear
@@ -390,6 +439,54 @@ inline bool available() {
     return yes;
 }
 
+}  // namespace avx2
+#endif
+
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+// A glyph's rows: pixels of one colour (alpha 0) whose alpha is each
+// coverage byte shaded by a8, div255(c * a8), as a span of such texels under
+// Shade{255, 255, 255, a8} would be, built in registers eight at a time and
+// written over `rows` rows of n pixels from d on, a picture row apart. The
+// coverage starts at cov, its rows `stride` apart, and `readable` bytes can
+// be read from cov on; `room` is how many pixels the picture's row has from
+// d on. Lanes past the row keep the destination, so where the picture's row
+// has room they are loaded and stored back as they were, without masked
+// moves.
+template <Blend M>
+VL_AVX2 void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, std::size_t readable, int n,
+                        int rows, int room, std::uint32_t colour, int a8, unsigned writes, bool alpha_test) {
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i keep_unwritten = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    const __m256i weight = _mm256_set1_epi32(a8), half = _mm256_set1_epi32(128);
+    for (int i = 0; i < n; i += 8, d += 32, cov += 8, readable -= 8, room -= 8) {
+        const int lanes_n = std::min(8, n - i);
+        const __m256i lanes = first_lanes(lanes_n);
+        const __m256i keep = _mm256_or_si256(keep_unwritten, _mm256_andnot_si256(lanes, _mm256_set1_epi32(-1)));
+        std::uint8_t* to = d;
+        const std::uint8_t* from = cov;
+        std::size_t left = readable;
+        for (int j = 0; j < rows; ++j, to += 640 * 4, from += stride, left -= stride) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, from, left >= 8 ? 8 : static_cast<std::size_t>(lanes_n));
+            __m256i a = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
+            if (a8 != 255) {
+                // div255 in 32-bit lanes: (x + 128 + ((x + 128) >> 8)) >> 8.
+                const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(a, weight), half);
+                a = _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+            }
+            const __m256i sv = _mm256_and_si256(_mm256_or_si256(c, _mm256_slli_epi32(a, 24)), lanes);
+            if (room >= 8) {
+                __m256i* const dp = reinterpret_cast<__m256i*>(to);
+                _mm256_storeu_si256(dp, blend8<M, false>(sv, _mm256_loadu_si256(dp), sv, keep, alpha_test));
+            } else {
+                int* const dp = reinterpret_cast<int*>(to);
+                _mm256_maskstore_epi32(dp, lanes,
+                                       blend8<M, false>(sv, _mm256_maskload_epi32(dp, lanes), sv, keep, alpha_test));
+            }
+        }
+    }
+}
 }  // namespace avx2
 #endif
 
@@ -567,7 +664,14 @@ public:
     bool fits(int n) const { return n_ + n <= kCapacity; }
     std::uint8_t* next_texels() { return src_ + n_ * 4; }
     void add_run(std::uint32_t offset, int n) {
-        for (int i = 0; i < n; ++i) offsets_[n_ + i] = offset + static_cast<std::uint32_t>(i) * 4;
+        int i = 0;
+#if defined(__SSE2__)
+        // Four at a time: the list has room for three past its capacity.
+        __m128i v = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(offset)), _mm_set_epi32(12, 8, 4, 0));
+        for (; i < n; i += 4, v = _mm_add_epi32(v, _mm_set1_epi32(16)))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets_ + n_ + i), v);
+#endif
+        for (; i < n; ++i) offsets_[n_ + i] = offset + static_cast<std::uint32_t>(i) * 4;
         n_ += n;
     }
     // Writes them over `picture` and empties the list.
@@ -576,7 +680,7 @@ public:
 
 private:
     int n_ = 0;
-    std::uint32_t offsets_[kCapacity];
+    std::uint32_t offsets_[kCapacity + 3];
     alignas(16) std::uint8_t src_[(kCapacity + 3) * 4];
 };
 
@@ -772,6 +876,96 @@ inline void gather_short_rows(const Placement& pl, const TexelRegion& t, const S
         gather_row_one_by_one(pl, pl.row(rows[k].py + 0.5), rows[k].px0, rows[k].n, t, out);
         out += rows[k].n * 4;
     }
+}
+
+// One row of a view turned by any angle: n screen pixels whose room points
+// are (ccx + (cx[i] - sy), cy0 + (sx[i] + cy)), with cx[i] and sx[i] the
+// cosine and sine times each column's offset from the port's centre and sy,
+// cy the same for the row, worked out once: the very operations of the
+// per-pixel mapping, so every point comes out the same. A point inside the
+// room shows its pixel, opaque; the others leave the pixel as it is.
+struct ViewRow {
+    const std::uint8_t* room;  // 640 x 480 RGBA
+    const double *cx, *sx;     // per screen column
+    double ccx, ccy, sy, cy;   // the camera's centre, and this row's terms
+};
+
+inline void view_row_one_by_one(std::uint8_t* d, const ViewRow& r, int i, int n) {
+    constexpr int W = 640, H = 480;
+    for (; i < n; ++i) {
+        const double rx = r.ccx + (r.cx[i] - r.sy), ry = r.ccy + (r.sx[i] + r.cy);
+        if (!(rx >= 0 && rx < W && ry >= 0 && ry < H)) continue;
+        std::memcpy(d + i * 4, r.room + (static_cast<std::size_t>(ry) * W + static_cast<std::size_t>(rx)) * 4, 3);
+        d[i * 4 + 3] = 255;
+    }
+}
+
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+// Four pixels at a time; returns how many were done. The screen row starts
+// opaque black, so a pixel outside the room is stored black.
+VL_AVX2 inline int view_row_groups(std::uint8_t* d, const ViewRow& r, int n) {
+    const __m256d ccx = _mm256_set1_pd(r.ccx), ccy = _mm256_set1_pd(r.ccy);
+    const __m256d sy = _mm256_set1_pd(r.sy), cy = _mm256_set1_pd(r.cy);
+    const __m256d zero = _mm256_setzero_pd(), w = _mm256_set1_pd(640), h = _mm256_set1_pd(480);
+    const __m128i width = _mm_set1_epi32(640);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const int* const room = reinterpret_cast<const int*>(r.room);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d rx = _mm256_add_pd(ccx, _mm256_sub_pd(_mm256_loadu_pd(r.cx + i), sy));
+        const __m256d ry = _mm256_add_pd(ccy, _mm256_add_pd(_mm256_loadu_pd(r.sx + i), cy));
+        const __m256d inside = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(rx, zero, _CMP_GE_OQ), _mm256_cmp_pd(rx, w, _CMP_LT_OQ)),
+                                             _mm256_and_pd(_mm256_cmp_pd(ry, zero, _CMP_GE_OQ), _mm256_cmp_pd(ry, h, _CMP_LT_OQ)));
+        __m128i* const to = reinterpret_cast<__m128i*>(d + i * 4);
+        const int mask = _mm256_movemask_pd(inside);
+        if (mask == 0) {
+            _mm_storeu_si128(to, opaque);
+            continue;
+        }
+        const __m128i lanes = _mm256_castsi256_si128(
+            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(inside), _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0)));
+        // Lanes outside read pixel 0 instead, and come out black.
+        const __m128i at_v = _mm_and_si128(
+            _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(ry), width), _mm256_cvttpd_epi32(rx)), lanes);
+        alignas(16) std::uint32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), at_v);
+        const __m128i got = _mm_set_epi32(room[at[3]], room[at[2]], room[at[1]], room[at[0]]);
+        _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(got, lanes), opaque));
+    }
+    return i;
+}
+}  // namespace avx2
+#endif
+
+// The n pixels at d, a row of the opaque black screen, as the turned view
+// shows them.
+inline void view_row(std::uint8_t* d, const ViewRow& r, int n) {
+    int i = 0;
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available()) i = avx2::view_row_groups(d, r, n);
+#endif
+#if defined(__SSE2__)
+    const __m128d ccx = _mm_set1_pd(r.ccx), ccy = _mm_set1_pd(r.ccy);
+    const __m128d sy = _mm_set1_pd(r.sy), cy = _mm_set1_pd(r.cy);
+    const __m128d zero = _mm_setzero_pd(), w = _mm_set1_pd(640), h = _mm_set1_pd(480);
+    for (; i + 2 <= n; i += 2) {
+        const __m128d rx = _mm_add_pd(ccx, _mm_sub_pd(_mm_loadu_pd(r.cx + i), sy));
+        const __m128d ry = _mm_add_pd(ccy, _mm_add_pd(_mm_loadu_pd(r.sx + i), cy));
+        const int mask = _mm_movemask_pd(_mm_and_pd(_mm_and_pd(_mm_cmpge_pd(rx, zero), _mm_cmplt_pd(rx, w)),
+                                                    _mm_and_pd(_mm_cmpge_pd(ry, zero), _mm_cmplt_pd(ry, h))));
+        if (mask == 0) continue;
+        alignas(16) double x[2], y[2];
+        _mm_store_pd(x, rx), _mm_store_pd(y, ry);
+        for (int k = 0; k < 2; ++k) {
+            if (!(mask & (1 << k))) continue;
+            std::uint8_t* const p = d + (i + k) * 4;
+            std::memcpy(p, r.room + (static_cast<std::size_t>(y[k]) * 640 + static_cast<std::size_t>(x[k])) * 4, 3);
+            p[3] = 255;
+        }
+    }
+#endif
+    view_row_one_by_one(d, r, i, n);
 }
 
 }  // namespace vl::raster

@@ -1,0 +1,284 @@
+// Random scenes drawn by the canvas, whose draws pick their own paths
+// (unturned, quarter turns, turned, short rows, glyph groups, the views), and
+// by a plain reference here that maps every pixel on its own through
+// Placement and writes it with put(): the two pictures must be the same,
+// byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "runtime/random.h"
+#include "runtime/raster_span.h"
+#include "runtime/raster_transform.h"
+#include "runtime/text.h"
+
+namespace vl::test {
+namespace {
+
+using raster::Blend;
+
+constexpr int W = Canvas::kWidth, H = Canvas::kHeight;
+
+// The draw state, kept for the reference as the canvas keeps it.
+struct State {
+    bool blend = true, masked = false, alpha_test = false;
+    unsigned writes = 0xF;
+    Blend mode() const { return !blend ? Blend::Replace : masked ? Blend::Masked : Blend::Normal; }
+};
+
+std::uint8_t* px(Picture& p, int x, int y) { return &p.rgba[(static_cast<std::size_t>(y) * W + x) * 4]; }
+
+void put(Picture& p, int x, int y, int r, int g, int b, int a, const State& s, unsigned writes) {
+    raster::with_blend(s.mode(), [&](auto mode) {
+        raster::put<decltype(mode)::value>(px(p, x, y), r, g, b, a, writes, s.alpha_test);
+    });
+}
+
+// Texels with what the kernels treat specially: clear and opaque runs, and
+// everything between.
+Frame random_frame(Random& rng, int w, int h) {
+    Frame f;
+    f.width = w, f.height = h;
+    f.rgba.resize(static_cast<std::size_t>(w * h * 4));
+    f.mask.assign(static_cast<std::size_t>(w * h), 0);
+    f.opaque_left = w, f.opaque_top = h, f.opaque_right = 0, f.opaque_bottom = 0;
+    const int style = static_cast<int>(rng.integer(0, 2));  // 0 mixed, 1 opaque with a clear margin, 2 solid
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* d = &f.rgba[static_cast<std::size_t>((y * w + x) * 4)];
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(rng.integer(0, 255));
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const int kind = static_cast<int>(rng.integer(0, 3));
+            d[3] = style == 2   ? 255
+                   : style == 1 ? (edge ? 0 : 255)
+                                : static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : rng.integer(1, 254));
+            if (d[3] > 0) {
+                f.mask[static_cast<std::size_t>(y * w + x)] = 1;
+                f.opaque_left = std::min(f.opaque_left, x), f.opaque_right = std::max(f.opaque_right, x + 1);
+                f.opaque_top = std::min(f.opaque_top, y), f.opaque_bottom = std::max(f.opaque_bottom, y + 1);
+            }
+        }
+    if (f.opaque_right <= f.opaque_left) f.opaque_left = f.opaque_top = f.opaque_right = f.opaque_bottom = 0;
+    return f;
+}
+
+// draw_image, pixel by pixel: every pixel whose centre maps into the frame
+// (into its opaque box with blending on), shaded, through put().
+void reference_image(Picture& p, const State& s, const Image& im, double x, double y, double xs, double ys,
+                     double rot, Rgb tint, double alpha) {
+    const int a8 = raster::alpha8(alpha);
+    if (s.blend && a8 == 0) return;
+    const Frame& f = im.frames[0];
+    Placement pl;
+    if (!pl.set(x, y, im.xorigin, im.yorigin, xs, ys, rot)) return;
+    int x0 = 0, y0 = 0, x1 = f.width, y1 = f.height;
+    if (s.blend) x0 = f.opaque_left, y0 = f.opaque_top, x1 = f.opaque_right, y1 = f.opaque_bottom;
+    const raster::Shade sh{raster::clamp8(tint.r), raster::clamp8(tint.g), raster::clamp8(tint.b), a8};
+    for (int py = 0; py < H; ++py)
+        for (int qx = 0; qx < W; ++qx) {
+            int ix, iy;
+            if (!pl.texel_at(qx + 0.5, py + 0.5, f.width, f.height, ix, iy)) continue;
+            if (ix < x0 || ix >= x1 || iy < y0 || iy >= y1) continue;
+            const std::uint8_t* t = &f.rgba[static_cast<std::size_t>((iy * f.width + ix) * 4)];
+            int r = t[0], g = t[1], b = t[2], a = t[3];
+            if (!sh.identity()) sh.apply(t, r, g, b, a);
+            put(p, qx, py, r, g, b, a, s, s.writes);
+        }
+}
+
+// draw_text, glyph pixel by glyph pixel.
+void reference_text(Picture& p, const State& s, const Font& font, double x, double y, std::string_view text, Rgb c,
+                    double alpha, unsigned writes) {
+    const int a8 = raster::alpha8(alpha);
+    if (s.blend && a8 == 0) return;
+    const int ox = static_cast<int>(std::ceil(x - 0.5)), oy = static_cast<int>(std::ceil(y - 0.5));
+    const raster::Shade sh{255, 255, 255, a8};
+    int pen = 0, line = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t ch = next_char(text, pos);
+        if (ch == U'\n') {
+            pen = 0, line += font.line_height;
+            continue;
+        }
+        const Glyph& g = font.glyph(ch);
+        for (int j = 0; j < g.height; ++j)
+            for (int i = 0; i < g.width; ++i) {
+                const int qx = ox + pen + g.xoffset + i, qy = oy + line + g.yoffset + j;
+                if (qx < 0 || qx >= W || qy < 0 || qy >= H) continue;
+                const std::uint8_t t[4] = {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                           static_cast<std::uint8_t>(c.b), g.coverage[static_cast<std::size_t>(j * g.width + i)]};
+                int r, gg, b, a;
+                sh.apply(t, r, gg, b, a);
+                put(p, qx, qy, r, gg, b, a, s, writes);
+            }
+        pen += g.advance;
+    }
+}
+
+// show_view, pixel by pixel: the room point under each screen pixel's
+// centre, opaque; black outside the room and the shifted port.
+Picture reference_view(const Picture& room, const View& v) {
+    Picture out;
+    for (std::size_t i = 0; i < out.rgba.size(); i += 4) out.rgba[i + 3] = 255;
+    const int port_x = static_cast<int>(std::round(v.port_x)), port_y = static_cast<int>(std::round(v.port_y));
+    const double sw = v.cam_w / W, sh = v.cam_h / H, ccx = v.cam_x + v.cam_w / 2, ccy = v.cam_y + v.cam_h / 2;
+    const Turn t = turn_of(v.angle);
+    for (int sy = std::max(0, port_y); sy <= std::min(H - 1, H - 1 + port_y); ++sy)
+        for (int sx = std::max(0, port_x); sx <= std::min(W - 1, W - 1 + port_x); ++sx) {
+            const double ex = (sx - port_x + 0.5 - W / 2.0) * sw, ey = (sy - port_y + 0.5 - H / 2.0) * sh;
+            const double rx = ccx + (t.c * ex - t.s * ey), ry = ccy + (t.s * ex + t.c * ey);
+            if (!(rx >= 0 && rx < W && ry >= 0 && ry < H)) continue;
+            const std::uint8_t* s =
+                &room.rgba[(static_cast<std::size_t>(ry) * W + static_cast<std::size_t>(rx)) * 4];
+            std::copy(s, s + 3, &out.rgba[(static_cast<std::size_t>(sy) * W + sx) * 4]);
+        }
+    return out;
+}
+
+std::string first_difference(const Picture& want, const Picture& got) {
+    for (std::size_t i = 0; i < want.rgba.size(); ++i)
+        if (want.rgba[i] != got.rgba[i])
+            return "pixel (" + std::to_string(i / 4 % W) + ", " + std::to_string(i / 4 / W) + ") channel " +
+                   std::to_string(i % 4) + ": want " + std::to_string(want.rgba[i]) + ", got " +
+                   std::to_string(got.rgba[i]);
+    return "";
+}
+
+// Positions on whole and half pixels, on fine binary fractions (where the
+// unturned path steps without looking columns up) and anywhere.
+double position(Random& rng, double lo, double hi) {
+    const double v = rng.real(lo, hi);
+    switch (rng.integer(0, 3)) {
+        case 0: return std::floor(v);
+        case 1: return std::floor(v) + 0.5;
+        case 2: return std::floor(v * 16) / 16;
+        default: return v;
+    }
+}
+
+double pick(Random& rng, std::initializer_list<double> values) {
+    return *(values.begin() + rng.integer(0, static_cast<long long>(values.size()) - 1));
+}
+
+// A font of ragged glyphs up to 19 pixels wide, so rows take one group of
+// eight or several, and some glyphs start left of their pen.
+Font ragged_font(Random& rng) {
+    Font f;
+    f.name = "ragged";
+    f.line_height = 12;
+    for (char32_t c = U'a'; c <= U'z'; ++c) {
+        Glyph g;
+        g.width = static_cast<int>(rng.integer(1, 19)), g.height = static_cast<int>(rng.integer(1, 12));
+        g.xoffset = static_cast<int>(rng.integer(-2, 2)), g.yoffset = static_cast<int>(rng.integer(0, 3));
+        g.advance = static_cast<int>(rng.integer(1, 20));
+        g.coverage.resize(static_cast<std::size_t>(g.width * g.height));
+        for (auto& v : g.coverage) v = static_cast<std::uint8_t>(pick(rng, {0, 255, 255, 128, 1, 254, 37}));
+        f.glyphs[c] = std::move(g);
+    }
+    f.glyphs[U'?'] = f.glyphs[U'a'];
+    return f;
+}
+
+TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
+    Random rng(20);
+    const Font font = ragged_font(rng);
+    for (int scene = 0; scene < 60; ++scene) {
+        auto canvas = std::make_unique<Canvas>();
+        canvas->begin_frame();
+        Picture want = canvas->room_frame();
+        // A ground of every colour and alpha, written with blending off.
+        {
+            Image ground;
+            ground.width = W, ground.height = H;
+            ground.frames.push_back(random_frame(rng, W, H));
+            canvas->set_blend(false);
+            canvas->draw_image(ground, 0, 0, 0);
+            reference_image(want, State{.blend = false}, ground, 0, 0, 1, 1, 0, colors::white, 1);
+        }
+        State s;
+        for (int draw = 0; draw < 40; ++draw) {
+            s.blend = rng.integer(0, 4) != 0;
+            s.masked = rng.integer(0, 2) == 0;
+            s.alpha_test = rng.integer(0, 1) == 0;
+            s.writes = rng.integer(0, 2) == 0 ? static_cast<unsigned>(rng.integer(0, 15)) : 0xFu;
+            canvas->set_blend(s.blend);
+            canvas->set_masked_blend(s.masked);
+            canvas->set_alpha_test(s.alpha_test);
+            canvas->set_color_write(s.writes & 1, s.writes & 2, s.writes & 4, s.writes & 8);
+            const double alpha = pick(rng, {1, 1, 0.5, 0.8, 1.7, 0.02, rng.real(0, 1)});
+            const Rgb tint = rng.integer(0, 1) ? colors::white
+                                               : Rgb{static_cast<int>(rng.integer(0, 255)), static_cast<int>(rng.integer(0, 255)),
+                                                     static_cast<int>(rng.integer(0, 255))};
+            switch (rng.integer(0, 5)) {
+                case 0: {
+                    // The box's mask, as the game begins it: one alpha over the whole room.
+                    State mask{.blend = false, .writes = 8};
+                    canvas->set_blend(false);
+                    canvas->set_alpha_test(false);
+                    canvas->set_color_write(false, false, false, true);
+                    const int a = static_cast<int>(rng.integer(0, 1));
+                    canvas->fill_rect(0, 0, 99999, 99999, colors::black, a);
+                    for (int y = 0; y < H; ++y)
+                        for (int x = 0; x < W; ++x) put(want, x, y, 0, 0, 0, a * 255, mask, 8);
+                    break;
+                }
+                case 1: {
+                    std::string text;
+                    for (int i = 0, n = static_cast<int>(rng.integer(1, 30)); i < n; ++i)
+                        text += rng.integer(0, 9) == 0 ? '\n' : static_cast<char>('a' + rng.integer(0, 25));
+                    const double x = position(rng, -20, W), y = position(rng, -20, H);
+                    canvas->draw_text(font, x, y, text, tint, alpha);
+                    reference_text(want, s, font, x, y, text, tint, alpha, s.writes);
+                    break;
+                }
+                default: {
+                    Image im;
+                    im.width = static_cast<int>(rng.integer(1, 40)), im.height = static_cast<int>(rng.integer(1, 40));
+                    im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
+                    im.frames.push_back(random_frame(rng, im.width, im.height));
+                    const double x = position(rng, -30, W + 30), y = position(rng, -30, H + 30);
+                    const double xs = pick(rng, {1, 1, -1, 2, 1.5, 0.1, 0.5, rng.real(-3, 3)});
+                    const double ys = pick(rng, {1, 1, -1, 2, 1.5, 0.5, rng.real(-3, 3)});
+                    const double rot = pick(rng, {0, 0, 90, 180, 270, -90, 344, 30, rng.real(-720, 720)});
+                    canvas->draw_image(im, 0, x, y, xs, ys, rot, tint, alpha);
+                    reference_image(want, s, im, x, y, xs, ys, rot, tint, alpha);
+                    break;
+                }
+            }
+            canvas->set_color_write(true, true, true, true);
+        }
+        ASSERT_EQ(first_difference(want, canvas->room_frame()), "") << "scene " << scene;
+
+        // Views of every kind, each shown again from the same room's frame
+        // (a view shown twice in a frame shows the room as drawn).
+        for (int view = 0; view < 8; ++view) {
+            View v;
+            switch (rng.integer(0, 3)) {
+                case 0: break;  // the room as it is
+                case 1: v.angle = pick(rng, {180, 90, 30, 344, rng.real(-360, 360)}); break;
+                case 2:
+                    v.cam_x = position(rng, -100, 100), v.cam_y = position(rng, -100, 100);
+                    v.cam_w = pick(rng, {640, 320, 1280, rng.real(100, 900)});
+                    v.cam_h = pick(rng, {480, 240, rng.real(100, 900)});
+                    v.angle = pick(rng, {0, 180, rng.real(-360, 360)});
+                    break;
+                default: v.port_x = rng.real(-8, 8), v.port_y = rng.real(-8, 8), v.angle = pick(rng, {0, 180, 30}); break;
+            }
+            canvas->show_view(v);
+            ASSERT_EQ(first_difference(reference_view(want, v), canvas->screen()), "")
+                << "scene " << scene << " view angle " << v.angle << " camera " << v.cam_x << "," << v.cam_y << " "
+                << v.cam_w << "x" << v.cam_h << " port " << v.port_x << "," << v.port_y;
+        }
+        // The room's frame is still the room's, once shown in place too.
+        ASSERT_EQ(first_difference(want, canvas->room_frame()), "") << "scene " << scene << " after the view";
+    }
+}
+
+}  // namespace
+}  // namespace vl::test
