@@ -215,6 +215,7 @@ std::variant<Options, OptionsError> parse_options(const std::vector<std::string_
     for (; p.i < args.size(); ++p.i)
         if (!p.one(args[p.i])) return *p.error;
     if (!p.check_together()) return *p.error;
+    p.opt.given.insert(p.seen.begin(), p.seen.end());
     return p.opt;
 }
 
