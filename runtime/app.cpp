@@ -126,7 +126,7 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
 
 bool App::paused(const Display& display) const {
     const WindowState w = display.state();
-    return w.minimised || (options_.focus_pause && !w.focused);
+    return w.minimised || w.menu || (options_.focus_pause && !w.focused);
 }
 
 bool App::hold(Display& display, AudioDevice* audio, std::optional<FramePacer>& pacer) {

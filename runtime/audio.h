@@ -62,6 +62,8 @@ public:
     virtual void apply(const std::vector<SoundEvent>& events) = 0;
     // Holds the sound while the game is paused, and lets it go on.
     virtual void pause(bool paused) = 0;
+    // The player changed a volume in play.
+    virtual void set_volumes(const Volumes&) {}
     static std::unique_ptr<AudioDevice> open(const Assets& assets, const Volumes& volumes);
 };
 
