@@ -74,7 +74,6 @@ public:
             }
             return;
         }
-        if (events.empty()) return;
         SDL_LockAudioDevice(device_);
         mixer_.apply(events);
         SDL_UnlockAudioDevice(device_);
