@@ -103,8 +103,8 @@ Picture PauseMenu::draw(const Assets& assets, const Picture& game, std::optional
     }
     if (const Image* heart = assets.find_image("soul")) {
         const Frame& f = heart->frames.front();
-        c.draw_image(*heart, 0, left - 24 + heart->xorigin, top + selected_ * step + (font.line_height - f.height) / 2 +
-                                                                heart->yorigin);
+        const double y = top + selected_ * step + (font.line_height - f.height) / 2 + heart->yorigin;
+        c.draw_image(*heart, 0, left - 24 + heart->xorigin, y, 1, 1, 0, colors::red);
     }
     if (quit_in) {
         // Counted down in tenths of a second, never showing 0 before the end.
