@@ -178,6 +178,13 @@ TEST_F(PauseWindowTest, EscPausesOverTheDimmedPictureAndTheGameHearsNothingUntil
     tap(SDL_SCANCODE_ESCAPE);
     poll();
     EXPECT_FALSE(menu());
+
+    // Quit, the last choice, closes the window.
+    tap(SDL_SCANCODE_ESCAPE);
+    tap(SDL_SCANCODE_UP);
+    tap(SDL_SCANCODE_Z);
+    std::vector<ScriptEvent> events;
+    EXPECT_FALSE(window->poll(events));
 }
 
 TEST_F(PauseWindowTest, AControllersStartButtonPausesAndResumes) {
