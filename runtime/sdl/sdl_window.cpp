@@ -129,6 +129,7 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+        SDL_GetWindowSize(window_, &windowed_size_.first, &windowed_size_.second);
         SDL_SetWindowMinimumSize(window_, Picture::kWidth, Picture::kHeight);
         if (!options_.fullscreen) keep_title_bar_on_screen();
         set_icon();
@@ -365,9 +366,13 @@ private:
         if (on_settings_) on_settings_(before, next);
     }
 
-    // A window the player resized opens at the multiple it now shows next time.
+    // A window the player resized opens at the multiple it now shows next
+    // time. A window manager's word on the size the window opened at is no
+    // change: a window never resized keeps opening at the largest that fits.
     void remember_scale(int w, int h) {
         if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+        if (std::pair(w, h) == windowed_size_) return;
+        windowed_size_ = {w, h};
         Settings next = settings_;
         next.scale = std::clamp(std::min(w / Picture::kWidth, h / Picture::kHeight), 1, 16);
         change(next);
@@ -809,6 +814,7 @@ private:
     std::optional<PauseMenu> menu_;
     bool resume_on_escape_up_ = false;
     std::optional<Picture> under_;  // the game's picture while the menu or the notice covers it
+    std::pair<int, int> windowed_size_;  // the window's last size out of fullscreen
     bool video_ = false;
     bool controllers_ = false;
     SDL_Window* window_ = nullptr;

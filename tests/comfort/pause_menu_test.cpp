@@ -378,6 +378,25 @@ TEST(WindowOpening, AScaleLargerThanTheDisplayOpensAtTheLargestThatFitsAndSaysSo
     EXPECT_EQ(min_h, 480);
     EXPECT_GE(y, usable.y);
     window.reset();
+
+    // A window opened at the largest that fits, which the window manager
+    // reports at the size it opened at, has not been resized: nothing to keep.
+    o.scale.reset();
+    window = open_sdl_window(o, test::assets(), error);
+    ASSERT_TRUE(window) << error;
+    int told = 0;
+    watch_sdl_settings(*window, [&](const Settings&, const Settings&) { ++told; });
+    SDL_GetWindowSize(probe_sdl_window(*window)->window, &width, &height);
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_RESIZED;
+    ev.window.data1 = width;
+    ev.window.data2 = height;
+    SDL_PushEvent(&ev);
+    std::vector<ScriptEvent> events;
+    window->poll(events);
+    EXPECT_EQ(told, 0);
+    window.reset();
     SDL_Quit();
 }
 
