@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -264,7 +265,8 @@ private:
                 }
                 break;
             case SDL_CONTROLLERAXISMOTION:
-                if (!menu_) pad_axis(ev.caxis);
+                if (menu_) menu_stick(ev.caxis);
+                else pad_axis(ev.caxis);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -424,6 +426,19 @@ private:
             case PauseMenu::Outcome::Stay: break;
         }
         show_overlay();
+    }
+
+    // The left stick in the menu: a push past the game's threshold is one
+    // press of that arrow; it must come back to rest before the next.
+    void menu_stick(const SDL_ControllerAxisEvent& a) {
+        if (a.axis != SDL_CONTROLLER_AXIS_LEFTX && a.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+        const double v = a.value / 32767.0;
+        bool& pushed = a.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick_pushed_[0] : stick_pushed_[1];
+        if (std::abs(v) < InputMap::kStickOff) pushed = false;
+        if (pushed || std::abs(v) < InputMap::kStickOn) return;
+        pushed = true;
+        if (a.axis == SDL_CONTROLLER_AXIS_LEFTX) menu_press(v < 0 ? Control::KeyLeft : Control::KeyRight);
+        else menu_press(v < 0 ? Control::KeyUp : Control::KeyDown);
     }
 
     void open_menu() {
@@ -813,6 +828,7 @@ private:
     std::function<void(const Settings&, const Settings&)> on_settings_;
     std::optional<PauseMenu> menu_;
     bool resume_on_escape_up_ = false;
+    std::array<bool, 2> stick_pushed_{};  // the left stick's x and y, out of rest, in the menu
     std::optional<Picture> under_;  // the game's picture while the menu or the notice covers it
     std::pair<int, int> windowed_size_;  // the window's last size out of fullscreen
     bool video_ = false;

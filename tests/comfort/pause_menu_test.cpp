@@ -187,7 +187,7 @@ TEST_F(PauseWindowTest, EscPausesOverTheDimmedPictureAndTheGameHearsNothingUntil
     EXPECT_FALSE(window->poll(events));
 }
 
-TEST_F(PauseWindowTest, AControllersStartButtonPausesAndResumes) {
+TEST_F(PauseWindowTest, AControllerPausesWithStartAndWorksTheMenu) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -206,8 +206,23 @@ TEST_F(PauseWindowTest, AControllersStartButtonPausesAndResumes) {
         SDL_JoystickSetVirtualButton(pad, button, 0);
         return poll();
     };
+    std::vector<Settings> told;
+    watch_sdl_settings(*window, [&](const Settings&, const Settings& after) { told.push_back(after); });
     EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_START), W{});
     EXPECT_TRUE(menu());
+    // The left stick moves through the menu a push at a time, the d-pad too;
+    // the game hears neither.
+    for (int push : {32767, 20000, 0, 32767}) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(push));
+        EXPECT_EQ(poll(), W{});
+    }
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_DPAD_LEFT), W{});  // the sound volume
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.back().sound_volume, 90);
+    EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_B), W{});  // the east button resumes
+    EXPECT_FALSE(menu());
+    press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_A), W{});  // Resume, chosen with the south button
     EXPECT_FALSE(menu());
     press(SDL_CONTROLLER_BUTTON_START);
