@@ -175,7 +175,7 @@ void App::written(OutputStream& stream, std::ostream& err) {
 
 bool App::paused(const Display& display) const {
     const WindowState w = display.state();
-    return w.minimised || (options_.focus_pause && !w.focused);
+    return w.minimised || w.menu || (options_.focus_pause && !w.focused);
 }
 
 bool App::hold(Display& display, AudioDevice* audio, std::optional<FramePacer>& pacer) {

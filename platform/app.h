@@ -47,6 +47,8 @@ public:
     Game& game() { return *game_; }
     const Game& game() const { return *game_; }
     std::uint64_t seed() const { return seed_; }
+    // The player changed --reduce-flashing in play; the next frame draws so.
+    void set_reduce_flashing(bool on) { canvas_->set_reduce_flashing(on); }
 
 private:
     App(const Options& options, const Assets& assets, std::uint64_t seed);

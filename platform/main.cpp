@@ -2,8 +2,10 @@
 // Every bad argument or file is one line on standard error and exit code 2.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "assets/contact_sheet.h"
 #include "platform/app.h"
@@ -12,6 +14,7 @@
 #include "platform/options.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/stop_signal.h"
+#include "platform/settings.h"
 #include "runtime/text.h"
 
 namespace {
@@ -23,7 +26,16 @@ int list_assets(const vl::Assets& assets) {
     return 0;
 }
 
-int play(const vl::Options& options, const vl::Assets& assets) {
+int play(const vl::Options& given, const vl::Assets& assets) {
+    // A windowed run plays with the player's saved settings, the command line
+    // winning; a headless run never reads them, so its pictures are the same
+    // on every machine.
+    std::optional<vl::SettingsStore> settings;
+    vl::Options options = given;
+    if (!given.headless) {
+        settings.emplace(vl::settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), std::cerr);
+        options = settings->apply(given);
+    }
     auto prepared = vl::App::prepare(options, assets, std::cout);
     if (auto* error = std::get_if<std::string>(&prepared)) {
         std::cerr << vl::printable(*error) << '\n';  // file names from the command line
@@ -39,7 +51,7 @@ int play(const vl::Options& options, const vl::Assets& assets) {
     }
 
     std::string error;
-    auto window = vl::open_sdl_window(options, assets, error);
+    auto window = vl::open_sdl_window(options, assets, error, &std::cerr);
     if (!window) {
         std::cerr << "vorlumen: " << error << '\n';
         SDL_Quit();
@@ -49,6 +61,12 @@ int play(const vl::Options& options, const vl::Assets& assets) {
     {
         // Null when muted or when there is no audio device: the game runs silent.
         auto audio = vl::AudioDevice::open(assets, {options.music_volume, options.sound_volume, options.mute});
+        if (!audio && !options.mute) std::cerr << "vorlumen: no audio device; playing without sound\n";
+        vl::watch_sdl_settings(*window, [&](const vl::Settings& before, const vl::Settings& after) {
+            settings->changed(before, after);
+            if (audio) audio->set_volumes({after.music_volume, after.sound_volume, false});
+            app.set_reduce_flashing(after.reduce_flashing);
+        });
         vl::SteadyClock clock;
         code = app.run(*window, audio.get(), &clock, std::cerr);
     }

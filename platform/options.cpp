@@ -268,6 +268,7 @@ std::variant<Options, OptionsError> parse_options(const std::vector<std::string_
     for (; p.i < args.size(); ++p.i)
         if (!p.one(args[p.i])) return *p.error;
     if (!p.check_together()) return *p.error;
+    p.opt.given.insert(p.seen.begin(), p.seen.end());
     return p.opt;
 }
 
@@ -290,7 +291,8 @@ std::string usage_text() {
            "  --input FILE          scripted input: lines 'FRAME KEY down|up|tap' (KEY one of Z X G Left Right\n"
            "                        Up Down) and 'FRAME touch N X Y down|move|up' (N 0 to 3); '#' starts a comment\n"
            "  --seed N              the random seed (otherwise drawn from the clock and printed)\n"
-           "  --debug               the runtime's debug flag\n"
+           "  --debug               a practice run: the box shows the frame rate and the turn, and HP and KR\n"
+           "                        stay at 120, so the battle cannot be lost\n"
            "  --fullscreen          start in fullscreen (F4 or Alt+Enter toggles it)\n"
            "  --scale N             window size as N times 640 x 480, 1 to 16 (default: the largest that fits)\n"
            "  --music-volume N      music volume, 0 to 100 (default 100)\n"
@@ -311,8 +313,13 @@ std::string usage_text() {
            "  --help, --version\n"
            "\n"
            "Keys: Z or Enter confirm, X or Shift cancel, arrows move; a controller's south button confirms, its\n"
-           "east button cancels, the d-pad and left stick move. F4 or Alt+Enter toggles fullscreen; hold Esc for\n"
-           "a second to quit.\n";
+           "east button cancels, the d-pad and left stick move. F4 or Alt+Enter toggles fullscreen. Esc (or a\n"
+           "controller's Start) pauses with a menu of the volumes, fullscreen and reduced flashing; hold Esc for\n"
+           "a second to quit.\n"
+           "\n"
+           "Settings: what is changed in play (the volumes, fullscreen, the window's size, reduced flashing) is\n"
+           "kept in $XDG_CONFIG_HOME/vorlumen/settings.toml, or ~/.config/vorlumen/settings.toml, and used by\n"
+           "every windowed run; an option given on the command line wins for its run and is not saved.\n";
 }
 
 }  // namespace vl

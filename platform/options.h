@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,6 +49,10 @@ struct Options {
     // What the program does instead of playing.
     enum class Action { Play, Help, Version, ListAssets, ContactSheet };
     Action action = Action::Play;
+
+    // The options the command line named (a flag given wins over the saved
+    // settings for its run).
+    std::set<std::string, std::less<>> given;
 
     WorldConfig world_config() const { return {debug, fps, platform}; }
 };

@@ -35,7 +35,9 @@ public:
 
     // Applies one frame's requests, in order: a play starts a voice (taking
     // the voice of the lowest priority below its own when all are busy, or
-    // being dropped); a stop ends every play of that sound.
+    // being dropped); a stop ends every play of that sound. Called once every
+    // frame, with or without requests: an effect asked for in consecutive
+    // frames while it still sounds is not started again.
     void apply(const std::vector<SoundEvent>& events);
     // Mixes the next n mono samples at 44100 Hz into out (overwriting it).
     void render(float* out, std::size_t n);
@@ -62,6 +64,8 @@ public:
     virtual void apply(const std::vector<SoundEvent>& events) = 0;
     // Holds the sound while the game is paused, and lets it go on.
     virtual void pause(bool paused) = 0;
+    // The player changed a volume in play.
+    virtual void set_volumes(const Volumes&) {}
     static std::unique_ptr<AudioDevice> open(const Assets& assets, const Volumes& volumes);
 };
 

@@ -60,6 +60,9 @@ public:
     // Whether Esc, still held, went down at least a second before `ms`.
     bool quit_held(std::uint64_t ms) const { return escape_since_ && ms - *escape_since_ >= kQuitHoldMs; }
 
+    // When Esc went down, while it is held.
+    std::optional<std::uint64_t> escape_since() const { return escape_since_; }
+
     static constexpr std::uint64_t kQuitHoldMs = 1000;
     // The stick leaves its rest past kStickOn and returns to it below
     // kStickOff, so a stick resting near the edge of the dead zone does not

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <set>
 #include <thread>
 
 #include "runtime/mixer_limiter.h"
@@ -44,6 +45,8 @@ struct Mixer::Impl {
     std::array<std::vector<Voice>, kGroups> voices;
     std::array<float, kGroups> group_gain{1.0f, 1.0f};
     std::uint64_t plays = 0;
+    // The effects asked for in the last frame and in this one.
+    std::set<const Sound*> asked_before, asked_now;
     std::vector<float> scratch;
     Limiter limiter;
 
@@ -80,7 +83,24 @@ struct Mixer::Impl {
         return chosen;
     }
 
+    bool playing(const Sound& sound) const {
+        for (const auto& v : voices[group_of(sound)])
+            if (v.sound == &sound) return true;
+        return false;
+    }
+
     void play(const Sound& sound, int priority) {
+        // An effect asked for again in the very next frame while it still
+        // sounds (a heart held against a bone asks for `hurt` every frame)
+        // lets the playing one run on: a new play starts once it has ended,
+        // so the contact is heard as hits, not as a drone of restarts at the
+        // audio buffer's rate. Plays in one frame still sound together, and a
+        // sound asked for every few frames (a typing voice) is never held back.
+        if (!sound.stream) {
+            const bool again = asked_before.count(&sound) > 0;
+            asked_now.insert(&sound);
+            if (again && playing(sound)) return;
+        }
         Voice* v = choose(voices[group_of(sound)], priority);
         if (!v) return;
         v->free();
@@ -121,6 +141,8 @@ Mixer::~Mixer() = default;
 
 void Mixer::apply(const std::vector<SoundEvent>& events) {
     if (impl_->warm.joinable()) impl_->warm.join();
+    impl_->asked_before.swap(impl_->asked_now);
+    impl_->asked_now.clear();
     for (const auto& e : events) {
         if (e.type == SoundEvent::Type::Stop) {
             impl_->stop(e.name);

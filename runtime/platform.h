@@ -20,6 +20,7 @@ namespace vl {
 struct WindowState {
     bool focused = true;     // it has the keyboard
     bool minimised = false;  // nothing of it can be seen
+    bool menu = false;       // the pause menu is open
 };
 
 class Display {

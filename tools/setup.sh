@@ -2,7 +2,7 @@
 # Debian packages the build needs when any is missing, then configures and
 # builds. Environment: BUILD_DIR (default build), JOBS (default all cores).
 
-VORLUMEN_PACKAGES="cmake make g++ libsdl2-dev zlib1g-dev libgtest-dev libbenchmark-dev pkg-config libpixman-1-dev"
+VORLUMEN_PACKAGES="cmake make g++ libsdl2-dev zlib1g-dev libgtest-dev libbenchmark-dev pkg-config libpixman-1-dev libtomlplusplus-dev"
 
 vorlumen_root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$vorlumen_root/build}

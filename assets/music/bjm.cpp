@@ -205,7 +205,7 @@ Sound make_bjm() {
     Sound s;
     s.name = "bjm";
     s.stream = [score] { return std::make_unique<BjmVoice>(score); };
-    s.gain = 0.54;  // peaks about 0.41, beneath the loudest effects
+    s.gain = 0.70;  // peaks about 0.57: with the loudest effect over it, still under the limiter
     return s;
 }
 

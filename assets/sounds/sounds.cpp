@@ -368,31 +368,32 @@ struct Recipe {
 };
 
 // Levels, set by ear against the music: short cues sit just above it, the
-// big hits (slams, beams, the heart breaking) stand out.
+// big hits (slams, beams, the heart breaking) stand out. Measured over a whole
+// game, the effects sit about 4 LU over the music (tests/audio/balance_test).
 constexpr Recipe kEffects[] = {
-    {"hurt", hurt, 0.22},
-    {"di", di, 0.22},
-    {"bi", bi, 0.25},
-    {"bing", bing, 0.32},
-    {"blue_s", blue_s, 0.30},
-    {"peng", peng, 0.42},
-    {"bone_kuang", bone_kuang, 0.24},
-    {"bone_wall", bone_wall, 0.34},
-    {"gb_start", gb_start, 0.28},
-    {"light", light, 0.40},
-    {"biu", biu, 0.28},
-    {"deng", deng, 0.38},
-    {"dao", dao, 0.34},
-    {"huishou", huishou, 0.30},
-    {"shua", shua, 0.34},
-    {"run", run, 0.36},
-    {"start", start, 0.42},
-    {"crack", crack, 0.42},
-    {"die", die, 0.42},
-    {"die2", die2, 0.40},
-    {"voice_menu", voice_menu, 0.16},
-    {"voice_narration", voice_narration, 0.22},
-    {"voice_boss", voice_boss, 0.24},
+    {"hurt", hurt, 0.154},
+    {"di", di, 0.154},
+    {"bi", bi, 0.175},
+    {"bing", bing, 0.224},
+    {"blue_s", blue_s, 0.21},
+    {"peng", peng, 0.294},
+    {"bone_kuang", bone_kuang, 0.168},
+    {"bone_wall", bone_wall, 0.238},
+    {"gb_start", gb_start, 0.196},
+    {"light", light, 0.28},
+    {"biu", biu, 0.196},
+    {"deng", deng, 0.266},
+    {"dao", dao, 0.238},
+    {"huishou", huishou, 0.21},
+    {"shua", shua, 0.238},
+    {"run", run, 0.252},
+    {"start", start, 0.294},
+    {"crack", crack, 0.294},
+    {"die", die, 0.294},
+    {"die2", die2, 0.28},
+    {"voice_menu", voice_menu, 0.112},
+    {"voice_narration", voice_narration, 0.154},
+    {"voice_boss", voice_boss, 0.168},
 };
 
 }  // namespace

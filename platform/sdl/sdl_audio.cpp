@@ -1,8 +1,11 @@
 // The SDL audio device: a mono float stream at 44100 Hz pulled from a mixer
 // on SDL's audio thread, reopened when the device goes away.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "runtime/audio.h"
 
@@ -10,11 +13,39 @@ namespace vl {
 
 namespace {
 
+// The sound libraries under SDL (ALSA above all) print their own complaints
+// on standard error when there is no sound card, eight lines or more, and
+// again at every attempt to reopen one. Their standard error goes nowhere
+// while a device is being opened; the program says in one line of its own
+// what it means for the player.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 class SdlAudioDevice final : public AudioDevice {
 public:
     SdlAudioDevice(const Assets& assets, const Volumes& volumes) : mixer_(assets) { mixer_.set_volumes(volumes); }
 
     bool init() {
+        QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         subsystem_ = true;
         return open_device();
@@ -38,11 +69,11 @@ public:
             const Uint64 now = SDL_GetTicks64();
             if (now - last_attempt_ms_ >= kRetryMs) {
                 last_attempt_ms_ = now;
+                QuietStderr quiet;
                 open_device();
             }
             return;
         }
-        if (events.empty()) return;
         SDL_LockAudioDevice(device_);
         mixer_.apply(events);
         SDL_UnlockAudioDevice(device_);
@@ -54,6 +85,12 @@ public:
         paused_ = paused;
         if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
         if (device_ == 0 && !paused) start_silent_clock();
+    }
+
+    void set_volumes(const Volumes& volumes) override {
+        if (device_ != 0) SDL_LockAudioDevice(device_);
+        mixer_.set_volumes(volumes);
+        if (device_ != 0) SDL_UnlockAudioDevice(device_);
     }
 
 private:

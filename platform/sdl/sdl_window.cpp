@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -24,6 +25,7 @@
 #include <utility>
 
 #include "runtime/input_map.h"
+#include "platform/pause_menu.h"
 
 namespace vl {
 
@@ -60,11 +62,28 @@ std::optional<Control> pad_control(Uint8 button) {
     }
 }
 
+// The pause menu's keys: arrows (and the d-pad), Z, Enter or the south
+// button to choose, X, Shift or the east button to resume.
+std::optional<MenuKey> menu_key(Control c) {
+    switch (c) {
+        case Control::KeyUp: case Control::DpadUp: return MenuKey::Up;
+        case Control::KeyDown: case Control::DpadDown: return MenuKey::Down;
+        case Control::KeyLeft: case Control::DpadLeft: return MenuKey::Left;
+        case Control::KeyRight: case Control::DpadRight: return MenuKey::Right;
+        case Control::KeyZ: case Control::KeyEnter: case Control::KeyPadEnter: case Control::PadSouth:
+            return MenuKey::Confirm;
+        case Control::KeyX: case Control::KeyLeftShift: case Control::KeyRightShift: case Control::PadEast:
+            return MenuKey::Back;
+        default: return std::nullopt;
+    }
+}
+
 class SdlWindow final : public Display {
 public:
-    SdlWindow(const Options& options, const Assets& assets) : options_(options), assets_(assets) {}
+    SdlWindow(const Options& options, const Assets& assets)
+        : options_(options), assets_(assets), settings_(settings_of(options)) {}
 
-    bool open(std::string& error) {
+    bool open(std::string& error, std::ostream* notes) {
         // Touches must not also arrive as mouse clicks, nor the mouse as a
         // finger: each is mapped to touch points here, once.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -105,7 +124,14 @@ public:
         // the subsystem the game is still played with the keyboard.
         controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
-        const int scale = options_.scale ? *options_.scale : default_scale();
+        const int fits = default_scale();
+        int scale = options_.scale.value_or(fits);
+        if (scale > fits) {
+            if (notes)
+                *notes << "vorlumen: a window at scale " << scale << " does not fit the display; it opens at "
+                       << fits << '\n';
+            scale = fits;
+        }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow("Vorlumen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -114,7 +140,9 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        SDL_SetWindowMinimumSize(window_, Picture::kWidth / 2, Picture::kHeight / 2);
+        SDL_GetWindowSize(window_, &windowed_size_.first, &windowed_size_.second);
+        SDL_SetWindowMinimumSize(window_, Picture::kWidth, Picture::kHeight);
+        if (!options_.fullscreen) keep_title_bar_on_screen();
         set_icon();
         if (!make_renderer() || !make_texture()) {
             error = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -147,18 +175,24 @@ public:
         return !closed_;
     }
 
-    WindowState state() const override { return {focused_, minimised_}; }
+    WindowState state() const override { return {focused_, minimised_, menu_.has_value()}; }
 
     bool wait() override {
         SDL_Event ev;
         // Asleep until the window's next event; a timeout now and then keeps
-        // the loop honest should an event be missed.
-        if (SDL_WaitEventTimeout(&ev, 500)) {
+        // the loop honest should an event be missed. While Esc is held the
+        // countdown to quitting is drawn several times a second.
+        const bool holding = map_.escape_since().has_value();
+        if (SDL_WaitEventTimeout(&ev, holding ? 50 : 500)) {
             handle(ev);
             while (SDL_PollEvent(&ev)) handle(ev);
         }
+        if (map_.quit_held(SDL_GetTicks64())) closed_ = true;
+        else if (menu_ && (holding || map_.escape_since())) show_overlay();
         return !closed_;
     }
+
+    void watch(std::function<void(const Settings&, const Settings&)> changed) { on_settings_ = std::move(changed); }
 
     void present(const Picture& screen, const std::string& caption, const Image* pointer) override {
         if (caption != caption_) {
@@ -166,6 +200,12 @@ public:
             SDL_SetWindowTitle(window_, caption.empty() ? "Vorlumen" : caption.c_str());
         }
         update_cursor(pointer);
+        if (under_) {
+            // A frame that ran as the pause began: it is what stands under the menu.
+            *under_ = screen;
+            show_overlay();
+            return;
+        }
         keep_picture(screen);
         show();
     }
@@ -202,7 +242,9 @@ private:
                 break;
             case SDL_WINDOWEVENT: window_event(ev.window); break;
             case SDL_KEYDOWN:
-                if (auto c = key_control(ev.key.keysym.scancode)) {
+                if (auto c = key_control(ev.key.keysym.scancode); c && (*c == Control::KeyEscape || menu_)) {
+                    menu_key_down(*c, (ev.key.keysym.mod & KMOD_ALT) != 0, ev.key.repeat != 0);
+                } else if (c) {
                     const bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
                     if (map_.key_down(*c, alt, ev.key.repeat != 0, SDL_GetTicks64(), pending_) ==
                         InputMap::Action::ToggleFullscreen)
@@ -210,18 +252,32 @@ private:
                 }
                 break;
             case SDL_KEYUP:
-                if (auto c = key_control(ev.key.keysym.scancode)) map_.key_up(*c, pending_);
+                if (auto c = key_control(ev.key.keysym.scancode)) {
+                    map_.key_up(*c, pending_);
+                    // Esc let go before the second is up was a tap: it
+                    // resumes a menu it did not open.
+                    if (*c == Control::KeyEscape && menu_ && std::exchange(resume_on_escape_up_, false))
+                        close_menu();
+                    else if (*c == Control::KeyEscape && menu_) show_overlay();
+                }
                 break;
             case SDL_CONTROLLERDEVICEADDED: add_pad(ev.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: remove_pad(ev.cdevice.which); break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (auto c = pad_control(ev.cbutton.button)) {
+                if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+                    if (ev.type == SDL_CONTROLLERBUTTONDOWN) menu_ ? close_menu() : open_menu();
+                } else if (auto c = pad_control(ev.cbutton.button); c && menu_) {
+                    if (ev.type == SDL_CONTROLLERBUTTONDOWN) menu_press(*c);
+                } else if (c) {
                     if (ev.type == SDL_CONTROLLERBUTTONDOWN) map_.pad_down(ev.cbutton.which, *c, pending_);
                     else map_.pad_up(ev.cbutton.which, *c, pending_);
                 }
                 break;
-            case SDL_CONTROLLERAXISMOTION: pad_axis(ev.caxis); break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (menu_) menu_stick(ev.caxis);
+                else pad_axis(ev.caxis);
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: finger(ev.tfinger); break;
@@ -250,13 +306,25 @@ private:
                 // talking to it, so only the keyboard is let go then.
                 if (options_.focus_pause) map_.release_all(pending_);
                 else map_.release_device(InputMap::kKeyboard, pending_);
+                if (options_.focus_pause && !menu_) {
+                    if (!under_) under_ = shown_picture();
+                    show_overlay();
+                }
                 break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                if (!menu_) hide_overlay();
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+            case SDL_WINDOWEVENT_RESIZED:
+                remember_scale(w.data1, w.data2);
+                update_letterbox();
+                show();
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 update_letterbox();
@@ -286,9 +354,145 @@ private:
     }
 
     void toggle_fullscreen() {
-        const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+        Settings next = settings_;
+        next.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+        change(next);
+    }
+
+    void set_fullscreen(bool on) {
+        if (on == ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0)) return;
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         update_letterbox();
+    }
+
+    // The player's settings become `next`: the window acts on its own part
+    // (fullscreen), then whoever watches hears of the change.
+    void change(const Settings& next) {
+        if (next == settings_) return;
+        const Settings before = std::exchange(settings_, next);
+        set_fullscreen(next.fullscreen);
+        if (menu_) {
+            menu_->set_settings(next);
+            show_overlay();
+        }
+        if (on_settings_) on_settings_(before, next);
+    }
+
+    // A window the player resized opens at the multiple it now shows next
+    // time. A window manager's word on the size the window opened at is no
+    // change: a window never resized keeps opening at the largest that fits.
+    void remember_scale(int w, int h) {
+        if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+        if (std::pair(w, h) == windowed_size_) return;
+        windowed_size_ = {w, h};
+        Settings next = settings_;
+        next.scale = std::clamp(std::min(w / Picture::kWidth, h / Picture::kHeight), 1, 16);
+        change(next);
+    }
+
+    // A window opened partly off the display (one too large, or placed by a
+    // display that reports no usable area) is moved so its title bar can be
+    // reached.
+    void keep_title_bar_on_screen() {
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_Rect usable{};
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = 0;
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+        const int nx = std::max(usable.x + left, std::min(x, usable.x + usable.w - w - right));
+        const int ny = std::max(usable.y + top, y);
+        if (nx != x || ny != y) SDL_SetWindowPosition(window_, nx, ny);
+    }
+
+    // --- The pause menu and the paused picture ----------------------------
+    // Esc goes down: without a menu it opens one (the game stops at once);
+    // with one, letting go resumes. Either way a second's hold quits.
+    void menu_key_down(Control c, bool alt, bool repeat) {
+        if (c == Control::KeyEscape) {
+            if (repeat) return;
+            if (!menu_) open_menu();
+            else resume_on_escape_up_ = true;
+            map_.key_down(c, alt, false, SDL_GetTicks64(), pending_);
+            show_overlay();
+            return;
+        }
+        if (c == Control::KeyF4 || (alt && (c == Control::KeyEnter || c == Control::KeyPadEnter))) {
+            if (!repeat) toggle_fullscreen();
+            return;
+        }
+        menu_press(c);
+    }
+
+    void menu_press(Control c) {
+        const auto key = menu_key(c);
+        if (!key || !menu_) return;
+        switch (menu_->press(*key)) {
+            case PauseMenu::Outcome::Resume: close_menu(); return;
+            case PauseMenu::Outcome::Quit: closed_ = true; return;
+            case PauseMenu::Outcome::Changed: change(menu_->settings()); break;
+            case PauseMenu::Outcome::Stay: break;
+        }
+        show_overlay();
+    }
+
+    // The left stick in the menu: a push past the game's threshold is one
+    // press of that arrow; it must come back to rest before the next.
+    void menu_stick(const SDL_ControllerAxisEvent& a) {
+        if (a.axis != SDL_CONTROLLER_AXIS_LEFTX && a.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+        const double v = a.value / 32767.0;
+        bool& pushed = a.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick_pushed_[0] : stick_pushed_[1];
+        if (std::abs(v) < InputMap::kStickOff) pushed = false;
+        if (pushed || std::abs(v) < InputMap::kStickOn) return;
+        pushed = true;
+        if (a.axis == SDL_CONTROLLER_AXIS_LEFTX) menu_press(v < 0 ? Control::KeyLeft : Control::KeyRight);
+        else menu_press(v < 0 ? Control::KeyUp : Control::KeyDown);
+    }
+
+    void open_menu() {
+        if (menu_) return;
+        // The game lets go of everything held; the menu takes the keys.
+        map_.release_all(pending_);
+        menu_.emplace(settings_);
+        resume_on_escape_up_ = false;
+        if (!under_) under_ = shown_picture();
+        show_overlay();
+    }
+
+    void close_menu() {
+        menu_.reset();
+        resume_on_escape_up_ = false;
+        if (focused_ || !options_.focus_pause) hide_overlay();
+        else show_overlay();  // back to the plain "Paused" until the player returns
+    }
+
+    // The menu (or the notice) over the picture that stood when the pause began.
+    void show_overlay() {
+        if (!under_) return;
+        std::optional<double> quit_in;
+        if (const auto since = map_.escape_since()) {
+            const Uint64 held = SDL_GetTicks64() - *since;
+            quit_in = held >= InputMap::kQuitHoldMs ? 0.0 : (InputMap::kQuitHoldMs - held) / 1000.0;
+        }
+        keep_picture(menu_ ? menu_->draw(assets_, *under_, quit_in) : paused_notice(assets_, *under_));
+        show();
+    }
+
+    void hide_overlay() {
+        if (!under_) return;
+        keep_picture(*under_);
+        under_.reset();
+        show();
+    }
+
+    // The picture the window shows now, in the picture's own layout.
+    Picture shown_picture() const {
+        Picture p;
+        if (swap_red_blue_) swap_red_blue(picture_.data(), p.rgba.data(), p.rgba.size());
+        else std::memcpy(p.rgba.data(), picture_.data(), p.rgba.size());
+        return p;
     }
 
     void add_pad(int device_index) {
@@ -630,6 +834,13 @@ private:
 
     const Options options_;
     const Assets& assets_;
+    Settings settings_;  // as the player has them now
+    std::function<void(const Settings&, const Settings&)> on_settings_;
+    std::optional<PauseMenu> menu_;
+    bool resume_on_escape_up_ = false;
+    std::array<bool, 2> stick_pushed_{};  // the left stick's x and y, out of rest, in the menu
+    std::optional<Picture> under_;  // the game's picture while the menu or the notice covers it
+    std::pair<int, int> windowed_size_;  // the window's last size out of fullscreen
     bool video_ = false;
     bool controllers_ = false;
     SDL_Window* window_ = nullptr;
@@ -666,10 +877,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Display> open_sdl_window(const Options& options, const Assets& assets, std::string& error) {
+std::unique_ptr<Display> open_sdl_window(const Options& options, const Assets& assets, std::string& error,
+                                         std::ostream* notes) {
     auto w = std::make_unique<SdlWindow>(options, assets);
-    if (!w->open(error)) return nullptr;
+    if (!w->open(error, notes)) return nullptr;
     return w;
+}
+
+void watch_sdl_settings(Display& display, std::function<void(const Settings&, const Settings&)> changed) {
+    if (auto* w = dynamic_cast<SdlWindow*>(&display)) w->watch(std::move(changed));
 }
 
 std::optional<SdlWindowProbe> probe_sdl_window(const Display& display) {

@@ -84,7 +84,9 @@ TEST(MixerOutput, ManyOverlappingLoudPlaysNeverExceedTheCeiling) {
     std::vector<float> out(735);  // one frame at 60 frames a second
     float peak = 0;
     for (int frame = 0; frame < 60; ++frame) {
-        m.apply(std::vector<SoundEvent>(frame == 0 ? 40 : 3, {SoundEvent::Type::Play, "blast", frame}));
+        // Every other frame, so that each request starts new plays.
+        const std::size_t plays = frame == 0 ? 40 : frame % 2 == 0 ? 3 : 0;
+        m.apply(std::vector<SoundEvent>(plays, {SoundEvent::Type::Play, "blast", frame}));
         m.render(out.data(), out.size());
         for (float x : out) {
             ASSERT_TRUE(std::isfinite(x));

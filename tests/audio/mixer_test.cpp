@@ -100,7 +100,8 @@ TEST_F(MixerTest, ASoundOverlapsItself) {
     Mixer m(assets);
     m.apply({play("a"), play("a")});
     EXPECT_FLOAT_EQ(advance(m, 1000), 0.02f);
-    // A third play, 1000 samples later, overlaps the first two until they end.
+    // A third play, two frames later, overlaps the first two until they end.
+    m.apply({});
     m.apply({play("a")});
     EXPECT_FLOAT_EQ(advance(m, 600), 0.03f);    // mix sample 1473
     EXPECT_FLOAT_EQ(advance(m, 1000), 0.01f);   // 2473: the first two ended at 2000

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,27 @@ protected:
     }
     // Hints that must be set before the window opens.
     virtual void before_open() {}
+
+    // What the 640 x 480 window shows, read back from its pixels.
+    Picture shown() const {
+        Picture p;
+        SDL_Surface* s = SDL_GetWindowSurface(probe_sdl_window(*window)->window);
+        if (!s || s->w != Picture::kWidth || s->h != Picture::kHeight) {
+            ADD_FAILURE() << "no 640 x 480 window surface";
+            return p;
+        }
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint32 pixel = 0;
+                std::memcpy(&pixel, static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+                std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * Picture::kWidth + x) * 4];
+                SDL_GetRGB(pixel, s->format, &px[0], &px[1], &px[2]);
+                px[3] = 255;
+            }
+        SDL_UnlockSurface(s);
+        return p;
+    }
 
     std::unique_ptr<Display> window;
 };

@@ -28,7 +28,7 @@ public:
     const Game* game = nullptr;
     std::map<int, std::vector<ScriptEvent>> input;  // by poll
     struct Away {
-        bool unfocused = false, minimised = false;
+        bool unfocused = false, minimised = false, menu = false;
         int waits = 0;
     };
     std::map<int, Away> away;  // from after this poll
@@ -44,7 +44,7 @@ public:
     }
     void present(const Picture&, const std::string&, const Image*) override {}
     void show_message(const std::string&, const std::string&) override {}
-    WindowState state() const override { return {!now_.unfocused, now_.minimised}; }
+    WindowState state() const override { return {!now_.unfocused, now_.minimised, now_.menu}; }
     bool wait() override {
         frames_at_waits.push_back(game->frame());
         if (--now_.waits <= 0) now_ = {};
@@ -67,17 +67,18 @@ public:
 TEST(FocusPause, NoFrameRunsWhileTheWindowIsAwayAndTheSoundWaitsWithIt) {
     struct Case {
         bool focus_pause;
-        bool unfocused, minimised;
+        bool unfocused, minimised, menu;
         bool pauses;
     };
     const Case cases[] = {
-        {true, true, false, true},
-        {true, false, true, true},
-        {false, true, false, false},  // --no-focus-pause plays on in the background...
-        {false, true, true, true},    // ...but not while minimised
+        {true, true, false, false, true},
+        {true, false, true, false, true},
+        {false, true, false, false, false},  // --no-focus-pause plays on in the background...
+        {false, true, true, false, true},    // ...but not while minimised
+        {false, false, false, true, true},   // the pause menu stops it, focus pause or not
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.focus_pause << c.unfocused << c.minimised);
+        SCOPED_TRACE(testing::Message() << c.focus_pause << c.unfocused << c.minimised << c.menu);
         std::ostringstream out, err;
         Options o = options({"--seed", "4", "--frames", "30"});
         o.focus_pause = c.focus_pause;
@@ -85,7 +86,7 @@ TEST(FocusPause, NoFrameRunsWhileTheWindowIsAwayAndTheSoundWaitsWithIt) {
         ASSERT_TRUE(app);
         PlayedWindow window;
         window.game = &app->game();
-        window.away[10] = {c.unfocused, c.minimised, 5};
+        window.away[10] = {c.unfocused, c.minimised, c.menu, 5};
         PauseWatch audio;
         audio.game = &app->game();
         ASSERT_EQ(app->run(window, &audio, nullptr, err), 0) << err.str();
@@ -126,7 +127,7 @@ TEST(Recording, APlayedSessionReplaysToTheSameTrace) {
         {204, {touch(T::TouchUp, 1, 600.1, 20)}},
         {230, {touch(T::TouchUp, 0, 250.125, 300.5), touch(T::TouchDown, 2, 590, 470), touch(T::TouchUp, 2, 590, 470)}},
     };
-    window.away[100] = {true, false, 3};  // a pause in the middle changes nothing
+    window.away[100] = {true, false, false, 3};  // a pause in the middle changes nothing
     std::string played, replayed;
     {
         std::ostringstream out, err;

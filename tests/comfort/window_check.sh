@@ -2,8 +2,9 @@
 # The game in a real window, on a virtual X display with a window manager:
 # the picture keeps whole-number scaling as the window is resized, F4 and
 # Alt+Enter toggle fullscreen (and Alt+Enter's Enter never reaches the game,
-# while a plain Enter does), losing focus and minimising stop the frames, and
-# holding Esc for a second ends the program while a tap does not.
+# while a plain Enter does), losing focus and minimising stop the frames, a
+# tap of Esc pauses and another resumes, holding Esc for a second ends the
+# program, and the window's size and fullscreen are saved in the settings file.
 # Usage: window_check.sh VORLUMEN. Needs Xvfb, xdpyinfo, openbox, xdotool, xmessage,
 # ImageMagick's import and python3; exits 77 (skipped) without them.
 set -u
@@ -23,6 +24,9 @@ start_virtual_display 77 || exit 1
 start_window_manager 1
 
 export SDL_AUDIODRIVER=dummy
+# The settings file of this run alone.
+export XDG_CONFIG_HOME="$work/config"
+settings="$XDG_CONFIG_HOME/vorlumen/settings.toml"
 "$exe" --seed 1 --trace "$work/t.jsonl" >"$work/out" 2>"$work/err" &
 game=$!
 pids="$pids $game"
@@ -114,6 +118,10 @@ sleep 1
 [ "$(room)" = "title" ] && ok "Alt+Enter: fullscreen, still on the title" || fail "Alt+Enter reached the game: room $(room)"
 xdotool key alt+Return
 sleep 1
+# The last size the player gave the window, and fullscreen off again, are saved.
+grep -q '^scale = 2$' "$settings" && grep -q '^fullscreen = false$' "$settings" &&
+    ok "the window's scale and fullscreen were saved" ||
+    fail "the settings file does not hold scale 2 and fullscreen off: $(cat "$settings" 2>&1)"
 
 # Losing focus stops the frames, getting it back starts them again.
 xmessage -geometry 300x100+0+0 "elsewhere" &
@@ -153,10 +161,17 @@ xdotool key Return
 sleep 1
 [ "$(room)" = "fight1" ] && ok "Enter started the battle" || fail "Enter did not start the battle: room $(room)"
 
-# Esc: a tap does nothing, a second's hold ends the program.
+# Esc: a tap pauses, another resumes, a second's hold ends the program.
 xdotool key Escape
-sleep 1.2
-kill -0 "$game" 2>/dev/null && ok "a tap of Esc did nothing" || fail "a tap of Esc ended the program"
+sleep 0.5
+a=$(frames)
+sleep 1
+b=$(frames)
+kill -0 "$game" 2>/dev/null && ok "a tap of Esc did not end the program" || fail "a tap of Esc ended the program"
+[ "$b" -le $((a + 1)) ] && ok "paused by Esc for 1 s: frame $a to $b" || fail "frames ran in the pause menu: $a to $b"
+xdotool key Escape
+sleep 1
+[ "$(frames)" -gt $((b + 30)) ] && ok "a second tap of Esc resumed" || fail "frames did not resume after Esc"
 xdotool keydown Escape
 sleep 1.5
 xdotool keyup Escape 2>/dev/null

@@ -24,4 +24,10 @@ if ! cmp -s "$work/window.jsonl" "$work/headless.jsonl"; then
     echo "FAIL: the silent windowed game played other frames than the headless one"
     exit 1
 fi
+# One line of its own says so; nothing of the sound libraries' messages.
+if [ "$(cat "$work/err")" != "vorlumen: no audio device; playing without sound" ]; then
+    echo "FAIL: without an audio device standard error was not the one line saying so:"
+    head -c 600 "$work/err"
+    exit 1
+fi
 echo "without an audio device the game ran its 180 frames silent and exited 0"
