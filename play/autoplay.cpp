@@ -216,4 +216,59 @@ void Autoplayer::observe(const Game& g) {
     last_hp_ = gl.HP;
 }
 
+namespace {
+
+class AutoplayDriver final : public FrameDriver {
+public:
+    AutoplayDriver(bool headless, SearchShape shape) : headless_(headless), player_(shape) {}
+
+    bool before_frame(Game&, std::vector<ScriptEvent>& polled, const ToolKeys&) override {
+        if (!handed_back_) {
+            for (const ScriptEvent& e : polled) {
+                if (e.type == ScriptEvent::Type::KeyDown || e.type == ScriptEvent::Type::TouchDown) {
+                    handed_back_ = true;
+                    let_go_ = true;
+                }
+            }
+        }
+        return true;
+    }
+
+    void input(const Game& g, std::vector<ScriptEvent>& events) override {
+        std::vector<ScriptEvent> mine;
+        if (!handed_back_) {
+            player_.decide(g, mine);
+        } else if (let_go_) {
+            // Before the person's own events, so a key they press that the
+            // player held still counts as pressed.
+            player_.let_go(g, mine);
+            let_go_ = false;
+        }
+        events.insert(events.begin(), mine.begin(), mine.end());
+    }
+
+    bool after_frame(Game& g) override {
+        if (handed_back_) return true;
+        player_.observe(g);
+        return !(headless_ && player_.report().died);
+    }
+
+    void finish(std::ostream& out) override {
+        print_report(player_.report(), out);
+        out.flush();
+    }
+
+private:
+    bool headless_;
+    Autoplayer player_;
+    bool handed_back_ = false;
+    bool let_go_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameDriver> make_autoplay_driver(bool headless, SearchShape shape) {
+    return std::make_unique<AutoplayDriver>(headless, shape);
+}
+
 }  // namespace vl

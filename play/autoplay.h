@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <vector>
 
 #include "core/game.h"
+#include "runtime/driver.h"
 #include "runtime/input_script.h"
 
 namespace vl {
@@ -65,5 +67,11 @@ private:
     int turn_ = -1;              // the enemy turn counted in hp_lost, or -1
     double last_hp_ = 0;
 };
+
+// The built-in player as the frame loop's driver: it plays until a person
+// presses a key or touches the screen, then lets go of its keys at that frame
+// and leaves the game to them. Headless, a lost heart ends the run. The report
+// is printed when the run ends.
+std::unique_ptr<FrameDriver> make_autoplay_driver(bool headless, SearchShape shape = {});
 
 }  // namespace vl

@@ -17,6 +17,17 @@
 
 namespace vl {
 
+namespace {
+
+// The game's pointer image, or null while it has set none.
+const Image* pointer_of(const Game& g) {
+    const int p = g.pointer_image();
+    if (p >= 0 && p < static_cast<int>(g.assets().images().size())) return &g.assets().image(p);
+    return nullptr;
+}
+
+}  // namespace
+
 std::uint64_t seed_from_clock() {
     auto t = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     auto s = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -88,8 +99,9 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
             closed = true;
             break;
         }
-        if (game_->ended() || (options_.frames && game_->frame() >= *options_.frames)) break;
+        if (stopped_ || game_->ended() || (options_.frames && game_->frame() >= *options_.frames)) break;
     }
+    if (driver_) driver_->finish(*out_);
     if (trace_.is_open()) {
         trace_.flush();
         if (!trace_) {
@@ -145,13 +157,24 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     Game& g = *game_;
     FrameLaps laps(bench_.has_value());
     laps.start();
-    g.begin_frame();
-    events_.clear();
-    if (script_) script_->each_on(g.frame(), [&](const ScriptEvent& e) { events_.push_back(e); });
-    if (!display.poll(events_)) return false;
+    polled_.clear();
+    if (!display.poll(polled_)) return false;
     // A lost drawing context takes the off-screen pictures with it; their
     // owners make them again when they next draw.
     if (display.take_context_lost()) canvas_->lose_surfaces();
+    // A driver may hold the game still for this display frame (it is shown
+    // as it stands) or put another state in its place.
+    if (driver_ && !driver_->before_frame(g, polled_, display.take_tools())) {
+        g.draw(*canvas_);
+        driver_->draw_over(g, *canvas_);
+        display.present(canvas_->screen(), g.caption(), pointer_of(g));
+        return true;
+    }
+    g.begin_frame();
+    events_.clear();
+    if (script_) script_->each_on(g.frame(), [&](const ScriptEvent& e) { events_.push_back(e); });
+    events_.insert(events_.end(), polled_.begin(), polled_.end());
+    if (driver_) driver_->input(g, events_);
     for (ScriptEvent& e : events_) {
         e.frame = g.frame();
         apply(g.input, e);
@@ -166,12 +189,10 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     laps.mark();
     const std::size_t living = g.entities().size();  // the removed were swept at the end of the simulation
     g.draw(*canvas_, bench_ ? std::function<void()>([&] { laps.mark(); }) : std::function<void()>());
+    if (driver_) driver_->draw_over(g, *canvas_);
     laps.mark();
 
-    const Image* pointer = nullptr;
-    const int p = g.pointer_image();
-    if (p >= 0 && p < static_cast<int>(g.assets().images().size())) pointer = &g.assets().image(p);
-    display.present(canvas_->screen(), g.caption(), pointer);
+    display.present(canvas_->screen(), g.caption(), pointer_of(g));
     laps.mark();
 
     for (const auto& s : options_.screenshots) {
@@ -200,6 +221,7 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
 
     g.end_frame();
     if (bench_) bench_->add(laps.finish(g.frame(), living));
+    if (driver_ && !driver_->after_frame(g)) stopped_ = true;
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "runtime/audio.h"
 #include "runtime/bench_report.h"
 #include "runtime/canvas.h"
+#include "runtime/driver.h"
 #include "runtime/input_script.h"
 #include "runtime/options.h"
 #include "runtime/platform.h"
@@ -45,6 +46,8 @@ public:
     Game& game() { return *game_; }
     const Game& game() const { return *game_; }
     std::uint64_t seed() const { return seed_; }
+    // Hands the frames to a driver (a built-in player, practice tools).
+    void set_driver(std::unique_ptr<FrameDriver> driver) { driver_ = std::move(driver); }
 
 private:
     App(const Options& options, const Assets& assets, std::uint64_t seed);
@@ -63,6 +66,8 @@ private:
     TraceKinds trace_kinds_;
     std::ofstream record_;
     std::vector<ScriptEvent> events_;  // this frame's input, as it is applied
+    std::vector<ScriptEvent> polled_;  // the window's part of it
+    std::unique_ptr<FrameDriver> driver_;
     // --bench: the timings, the state at launch and every input event, to
     // run the same frames again undrawn at the end.
     std::ostream* out_ = nullptr;
@@ -70,6 +75,7 @@ private:
     std::optional<Game> bench_start_;
     std::vector<ScriptEvent> bench_events_;
     bool failed_ = false;
+    bool stopped_ = false;  // the driver ended the run
 };
 
 // A seed from the wall clock, for runs that give none.

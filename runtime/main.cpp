@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "assets/contact_sheet.h"
+#include "play/autoplay.h"
 #include "runtime/app.h"
 #include "runtime/assets.h"
 #include "runtime/audio.h"
@@ -29,6 +30,7 @@ int play(const vl::Options& options, const vl::Assets& assets) {
         return 2;
     }
     vl::App& app = *std::get<std::unique_ptr<vl::App>>(prepared);
+    if (options.autoplay) app.set_driver(vl::make_autoplay_driver(options.headless));
 
     if (options.headless) {
         vl::HeadlessDisplay display(std::cout);

@@ -109,6 +109,12 @@ struct Parser {
             return true;
         }
         if (name == "--reduce-flashing") return flag() && (opt.reduce_flashing = true);
+        if (name == "--autoplay") return flag() && (opt.autoplay = true);
+        if (name == "--practice") {
+            if (!once(name) || !value(name, inline_value, v) || !count(name, v, 1, 7, n)) return false;
+            opt.practice = static_cast<int>(n);
+            return true;
+        }
         if (name == "--scale") {
             if (!once(name) || !value(name, inline_value, v) || !count(name, v, 1, 16, n)) return false;
             opt.scale = static_cast<int>(n);
@@ -198,6 +204,9 @@ struct Parser {
         // Reading and writing one file at once would replay what is being overwritten.
         if (!opt.record_path.empty() && opt.record_path == opt.input_path)
             return fail("--record: '" + opt.record_path + "' is also the --input script");
+        // The built-in player presses every key itself, and plays the whole battle.
+        if (opt.autoplay && !opt.input_path.empty()) return fail("--autoplay cannot be combined with --input");
+        if (opt.autoplay && opt.practice) return fail("--autoplay cannot be combined with --practice");
         if (opt.frames) {
             for (const auto& s : opt.screenshots)
                 if (s.frame > *opt.frames)
@@ -247,6 +256,10 @@ std::string usage_text() {
            "  --reduce-flashing     dim the black cuts, soften the background, halve the shakes\n"
            "  --record FILE         write the session's input as an input script (replay it with --input FILE\n"
            "                        and the same --seed)\n"
+           "  --autoplay            the built-in player plays the battle (any key takes the controls back);\n"
+           "                        headless, it prints a summary at the end\n"
+           "  --practice N          practise enemy turn N, 1 to 7, over and over: hold R to rewind, T toggles\n"
+           "                        slow motion, H the hit shapes\n"
            "  --fps N               frames per second, 1 to 1000 (default 60)\n"
            "  --platform P          desktop or android (android shows the touch controls; the mouse's left\n"
            "                        button acts as touch point 0)\n"
