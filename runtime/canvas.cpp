@@ -491,6 +491,23 @@ void Canvas::bring_room_back() const {
     room_in_screen_ = false;
 }
 
+bool Canvas::room_point_at(const View& v, int sx, int sy, double& rx, double& ry) const {
+    const bool finite = std::isfinite(v.cam_x) && std::isfinite(v.cam_y) && std::isfinite(v.cam_w) &&
+                        std::isfinite(v.cam_h) && std::isfinite(v.angle);
+    if (!finite || v.cam_w == 0 || v.cam_h == 0) return false;
+    const double shake = reduce_flashing_ ? 0.5 : 1.0;
+    const int port_x = to_int(round_half_away(std::isfinite(v.port_x) ? v.port_x * shake : 0), -W, W);
+    const int port_y = to_int(round_half_away(std::isfinite(v.port_y) ? v.port_y * shake : 0), -H, H);
+    if (sx < std::max(0, port_x) || sx > std::min(W - 1, W - 1 + port_x) || sy < std::max(0, port_y) ||
+        sy > std::min(H - 1, H - 1 + port_y))
+        return false;
+    const double ex = (sx - port_x + 0.5 - W / 2.0) * (v.cam_w / W), ey = (sy - port_y + 0.5 - H / 2.0) * (v.cam_h / H);
+    const Turn t = turn_of(v.angle);
+    rx = v.cam_x + v.cam_w / 2 + (t.c * ex - t.s * ey);
+    ry = v.cam_y + v.cam_h / 2 + (t.s * ex + t.c * ey);
+    return rx >= 0 && rx < W && ry >= 0 && ry < H;
+}
+
 void Canvas::show_view(const View& v) {
     if (room_in_screen_) bring_room_back();  // shown again in the same frame
     auto& out = screen_.rgba;

@@ -78,6 +78,10 @@ public:
     // shifted port, or a camera with no area shows black. The screen stays
     // opaque: nothing drawn on it writes its alpha channel.
     void show_view(const View& view);
+    // The room point shown at the centre of screen pixel (sx, sy) through
+    // `view`, as show_view samples it; false where the screen shows black
+    // there (outside the room, the shifted port or a camera with no area).
+    bool room_point_at(const View& view, int sx, int sy, double& rx, double& ry) const;
     // The finished picture (after show_view and the over-screen layer).
     const Picture& screen() const { return screen_; }
     // The room's frame as drawn (its alpha channel too), until the next

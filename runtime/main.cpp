@@ -7,6 +7,7 @@
 
 #include "assets/contact_sheet.h"
 #include "play/autoplay.h"
+#include "play/practice.h"
 #include "runtime/app.h"
 #include "runtime/assets.h"
 #include "runtime/audio.h"
@@ -31,6 +32,7 @@ int play(const vl::Options& options, const vl::Assets& assets) {
     }
     vl::App& app = *std::get<std::unique_ptr<vl::App>>(prepared);
     if (options.autoplay) app.set_driver(vl::make_autoplay_driver(options.headless));
+    if (options.practice) app.set_driver(std::make_unique<vl::Practice>(options.practice));
 
     if (options.headless) {
         vl::HeadlessDisplay display(std::cout);

@@ -207,6 +207,8 @@ struct Parser {
         // The built-in player presses every key itself, and plays the whole battle.
         if (opt.autoplay && !opt.input_path.empty()) return fail("--autoplay cannot be combined with --input");
         if (opt.autoplay && opt.practice) return fail("--autoplay cannot be combined with --practice");
+        // A rewind takes back frames a recording has already written.
+        if (opt.practice && !opt.record_path.empty()) return fail("--practice cannot be combined with --record");
         if (opt.frames) {
             for (const auto& s : opt.screenshots)
                 if (s.frame > *opt.frames)

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -161,6 +162,11 @@ public:
     }
 
     bool take_context_lost() override { return std::exchange(context_lost_, false); }
+    ToolKeys take_tools() override {
+        ToolKeys t{!rewind_held_.empty(), slow_pressed_, shapes_pressed_};
+        slow_pressed_ = shapes_pressed_ = false;
+        return t;
+    }
 
     SdlWindowProbe probe() const { return {window_, textures_made_, renderers_made_}; }
     void fail_draws(int n) { failing_draws_ = n; }
@@ -192,6 +198,7 @@ private:
                 break;
             case SDL_WINDOWEVENT: window_event(ev.window); break;
             case SDL_KEYDOWN:
+                if (ev.key.repeat == 0) tool_key(ev.key.keysym.scancode, true);
                 if (auto c = key_control(ev.key.keysym.scancode)) {
                     const bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
                     if (map_.key_down(*c, alt, ev.key.repeat != 0, SDL_GetTicks64(), pending_) ==
@@ -200,12 +207,14 @@ private:
                 }
                 break;
             case SDL_KEYUP:
+                tool_key(ev.key.keysym.scancode, false);
                 if (auto c = key_control(ev.key.keysym.scancode)) map_.key_up(*c, pending_);
                 break;
             case SDL_CONTROLLERDEVICEADDED: add_pad(ev.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: remove_pad(ev.cdevice.which); break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
+                tool_button(ev.cbutton.which, ev.cbutton.button, ev.type == SDL_CONTROLLERBUTTONDOWN);
                 if (auto c = pad_control(ev.cbutton.button)) {
                     if (ev.type == SDL_CONTROLLERBUTTONDOWN) map_.pad_down(ev.cbutton.which, *c, pending_);
                     else map_.pad_up(ev.cbutton.which, *c, pending_);
@@ -240,6 +249,7 @@ private:
                 // talking to it, so only the keyboard is let go then.
                 if (options_.focus_pause) map_.release_all(pending_);
                 else map_.release_device(InputMap::kKeyboard, pending_);
+                tool_release_device(InputMap::kKeyboard);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
             case SDL_WINDOWEVENT_MINIMIZED:
@@ -293,7 +303,30 @@ private:
         pads_[id] = pad;
     }
 
+    // The practice keys, which the game never sees: R or a shoulder button
+    // held rewinds; T or the west button toggles slow motion; H or the north
+    // button the hit shapes. Each holder of the rewind is kept by device.
+    void tool_key(SDL_Scancode s, bool down) {
+        if (s == SDL_SCANCODE_R) tool_hold(InputMap::kKeyboard, 0, down);
+        if (down && s == SDL_SCANCODE_T) slow_pressed_ = true;
+        if (down && s == SDL_SCANCODE_H) shapes_pressed_ = true;
+    }
+    void tool_button(int pad, Uint8 button, bool down) {
+        if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER || button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
+            tool_hold(pad, button, down);
+        if (down && button == SDL_CONTROLLER_BUTTON_X) slow_pressed_ = true;
+        if (down && button == SDL_CONTROLLER_BUTTON_Y) shapes_pressed_ = true;
+    }
+    void tool_hold(int device, int control, bool down) {
+        if (down) rewind_held_.insert({device, control});
+        else rewind_held_.erase({device, control});
+    }
+    void tool_release_device(int device) {
+        std::erase_if(rewind_held_, [&](const std::pair<int, int>& h) { return h.first == device; });
+    }
+
     void remove_pad(SDL_JoystickID id) {
+        tool_release_device(id);
         map_.release_device(id, pending_);
         sticks_.erase(id);
         if (auto it = pads_.find(id); it != pads_.end()) {
@@ -642,6 +675,8 @@ private:
     int failing_draws_ = 0;   // draws still to fail, for tests
     int textures_made_ = 0, renderers_made_ = 0;
     bool closed_ = false;
+    std::set<std::pair<int, int>> rewind_held_;  // (device, control) holding the rewind
+    bool slow_pressed_ = false, shapes_pressed_ = false;
     // Assumed in view and focused until the window says otherwise, so a
     // desktop that never reports focus still plays.
     bool focused_ = true;
