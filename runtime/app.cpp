@@ -158,7 +158,10 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     FrameLaps laps(bench_.has_value());
     laps.start();
     polled_.clear();
-    if (!display.poll(polled_)) return false;
+    if (!display.poll(polled_)) {
+        g.begin_frame();  // the frame that found the window closed is counted, not run
+        return false;
+    }
     // A lost drawing context takes the off-screen pictures with it; their
     // owners make them again when they next draw.
     if (display.take_context_lost()) canvas_->lose_surfaces();

@@ -3,15 +3,18 @@
 // motion steps the very frames it would step at full speed.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 
+#include "hazards/bone.h"
+#include "heart/soul.h"
 #include "play/practice.h"
+#include "runtime/collision.h"
 #include "runtime/state_hash.h"
+#include "play/played_window.h"
 #include "support/app.h"
+#include "support/battle.h"
 #include "screens/bj1_start.h"
 #include "runtime/numeric.h"
 #include "support/session.h"
@@ -109,40 +112,6 @@ TEST(Practice, StartsEachTurnWithTheStateARealGameReachesThere) {
     }
 }
 
-// A window for the frame loop that a test plays: on display frame i (from
-// 0) the player holds the keys keys(i) and the practice keys tools(i); the
-// window closes after `frames` display frames.
-class PlayedWindow final : public Display {
-public:
-    using Held = std::set<Key>;
-    PlayedWindow(int frames, std::function<Held(int)> keys, std::function<ToolKeys(int)> tools = {})
-        : frames_(frames), keys_(std::move(keys)), tools_(std::move(tools)) {}
-
-    bool poll(std::vector<ScriptEvent>& events) override {
-        if (i_ >= frames_) return false;
-        const Held now = keys_(i_);
-        for (Key k : {Key::Z, Key::X, Key::Left, Key::Right, Key::Up, Key::Down}) {
-            if (now.count(k) != held_.count(k))
-                events.push_back({.type = now.count(k) ? ScriptEvent::Type::KeyDown : ScriptEvent::Type::KeyUp, .key = k});
-        }
-        held_ = now;
-        tool_ = tools_ ? tools_(i_) : ToolKeys{};
-        ++i_;
-        return true;
-    }
-    ToolKeys take_tools() override { return std::exchange(tool_, {}); }
-    void present(const Picture&, const std::string&, const Image*) override {}
-    void show_message(const std::string&, const std::string&) override {}
-
-private:
-    int frames_;
-    std::function<Held(int)> keys_;
-    std::function<ToolKeys(int)> tools_;
-    Held held_;
-    ToolKeys tool_;
-    int i_ = 0;
-};
-
 // A practice of enemy turn 3 on seed 5, played in `window`; returns the App
 // as the window left it. With `debug` the heart cannot be lost, so the turn
 // runs to its end (1289 frames) before it starts again.
@@ -182,7 +151,8 @@ TEST(Practice, RewindingThenPlayingOnIsPlayingTheNewKeysFromTheRewoundFrame) {
     PlayedWindow rewound(500, [](int i) { return i < 300 ? path(i) : path(i, 50); },
                          [](int i) { return ToolKeys{.rewind = i >= 300 && i < 340}; });
     auto a = practise(rewound);
-    EXPECT_EQ(a->game().frame(), start + 220 + 160);
+    // (The frame that finds the window closed is counted, not run.)
+    EXPECT_EQ(a->game().frame(), start + 220 + 160 + 1);
     // The same keys without the rewind: the first path up to the frame the
     // rewind reached, then the second path's keys as the first run had them.
     PlayedWindow straight(380, [](int i) { return i < 220 ? path(i) : path(i + 120, 50); });
@@ -200,8 +170,9 @@ TEST(Practice, RewindReachesTenSecondsBackAndNoFurther) {
                         [](int i) { return ToolKeys{.rewind = i >= 1000}; });
     auto app = practise(window, true);
     const std::uint64_t now = start + 1000;
-    EXPECT_LE(app->game().frame(), now - Practice::kRewindFrames);
-    EXPECT_GT(app->game().frame() + Practice::kSnapshotEvery, now - Practice::kRewindFrames);
+    const std::uint64_t reached = app->game().frame() - 1;  // the frame that finds the window closed is counted
+    EXPECT_LE(reached, now - Practice::kRewindFrames);
+    EXPECT_GT(reached + Practice::kSnapshotEvery, now - Practice::kRewindFrames);
 }
 
 TEST(Practice, SlowMotionStepsTheSameFramesAtHalfSpeed) {
@@ -214,6 +185,104 @@ TEST(Practice, SlowMotionStepsTheSameFramesAtHalfSpeed) {
     auto b = practise(slow);
     EXPECT_EQ(b->game().frame(), a->game().frame());
     EXPECT_EQ(state_hash(b->game()), state_hash(a->game()));
+}
+
+// One display frame of a practice without a window: what the frame loop
+// does, undrawn. Returns the frame the game stands on after it.
+std::uint64_t practice_frame(Practice& p, Game& g, std::vector<ScriptEvent> events = {}) {
+    if (p.before_frame(g, events, {})) {
+        g.begin_frame();
+        p.input(g, events);
+        for (const ScriptEvent& e : events) apply(g.input, e);
+        g.simulate();
+        g.take_sounds();
+        g.end_frame();
+        p.after_frame(g);
+    }
+    return g.frame();
+}
+
+TEST(Practice, TheTurnStartsAgainAtOnceWhenItEndsOrTheHeartIsLost) {
+    struct Case {
+        const char* what;
+        bool debug;
+        void (*harm)(Game&);
+    };
+    const Case cases[] = {
+        {"the turn runs to its teardown", true, [](Game&) {}},
+        {"KR reaches 0", false, [](Game& g) { g.global.kr = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session launch(6, WorldConfig{.debug = c.debug});
+        Game g = launch.game;
+        Practice p(2);
+        const std::uint64_t start = practice_frame(p, g) - 1;
+        const std::uint64_t start_hash = state_hash(practice_start(launch.game, 2));
+        int frames = 0;
+        bool again = false;
+        for (; frames < 3000 && !again; ++frames) {
+            std::vector<ScriptEvent> z;
+            if (frames % 8 == 0) z.push_back({.type = ScriptEvent::Type::KeyDown, .key = Key::Z});
+            if (frames % 8 == 1) z.push_back({.type = ScriptEvent::Type::KeyUp, .key = Key::Z});
+            if (frames == 400) c.harm(g);
+            again = practice_frame(p, g, z) == start;
+        }
+        ASSERT_TRUE(again);
+        EXPECT_EQ(state_hash(g), start_hash);
+        if (!c.debug) {
+            EXPECT_EQ(frames, 401);  // the same frame's death test sees KR at 0
+        }
+        EXPECT_EQ(g.global.huihe, 3);
+    }
+}
+
+// The pixels that differ between two pictures, by screen position.
+std::set<std::pair<int, int>> changed(const Picture& a, const Picture& b) {
+    std::set<std::pair<int, int>> out;
+    for (int y = 0; y < Picture::kHeight; ++y)
+        for (int x = 0; x < Picture::kWidth; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * Picture::kWidth + x) * 4;
+            if (!std::equal(a.rgba.begin() + i, a.rgba.begin() + i + 3, b.rgba.begin() + i)) out.insert({x, y});
+        }
+    return out;
+}
+
+TEST(Practice, HitShapesOutlineTheCollisionPixelsWhereTheyAreShown) {
+    BattleSession s(3);
+    s.to_enemy_turn(1);
+    s.run(2);
+    Soul& heart = s.soul();
+    heart.x = 200;
+    heart.y = 300;
+    spawn_bone(s.game, 330, 300, 3, 1, 1, 30, 0, 0, colors::white, -111);
+    s.game.view = View{};
+    auto picture = [&](bool shapes) {
+        Canvas c;
+        s.game.draw(c);
+        if (shapes) draw_hit_shapes(s.game, c);
+        return c.screen();
+    };
+    const auto outline = changed(picture(false), picture(true));
+    // Exactly the pixels of a shape with a neighbour outside it.
+    std::set<std::pair<int, int>> edges;
+    for (const Entity* e : s.game.entities()) {
+        if (e->removed() || (e != &heart && e->contact_kind() != &Soul::info)) continue;
+        const Rect b = bounding_box(*e);
+        for (int y = static_cast<int>(b.top) - 1; y <= static_cast<int>(b.bottom) + 1; ++y)
+            for (int x = static_cast<int>(b.left) - 1; x <= static_cast<int>(b.right) + 1; ++x) {
+                auto in = [&](int px, int py) { return shape_contains(*e, px + 0.5, py + 0.5); };
+                if (in(x, y) && !(in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1))) edges.insert({x, y});
+            }
+    }
+    ASSERT_GT(edges.size(), 40u);
+    EXPECT_EQ(outline, edges);
+    // A shaken view moves the outlines with the picture.
+    s.game.view.port_x = 5;
+    s.game.view.port_y = -3;
+    std::set<std::pair<int, int>> shifted;
+    for (auto [x, y] : edges) shifted.insert({x + 5, y - 3});
+    EXPECT_EQ(changed(picture(false), picture(true)), shifted);
 }
 
 }  // namespace
