@@ -19,7 +19,7 @@ namespace vl {
 // How far and how wide the search looks. The defaults clear the battle; the
 // figures in the README are measured with them.
 struct SearchShape {
-    int segment = 4;  // frames one choice of keys is held
+    int segment = 6;  // frames one choice of keys is held
     int depth = 5;    // choices in a row, so the look-ahead is segment * depth frames
     int beam = 6;     // futures kept from one choice to the next
 };

@@ -95,6 +95,10 @@ void draw_hit_shapes(const Game& g, Canvas& c) {
 bool Practice::before_frame(Game& g, std::vector<ScriptEvent>& polled, const ToolKeys& tools) {
     if (!start_) {
         start_ = std::make_unique<Game>(practice_start(g, turn_));
+        if (out_) {
+            *out_ << "practice: enemy turn " << turn_ << ", each attempt from frame " << start_->frame() + 1 << '\n';
+            out_->flush();
+        }
         begin_attempt(g);
     }
     if (tools.slow_motion) slow_ = !slow_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "core/game.h"
@@ -32,7 +33,9 @@ public:
     static constexpr int kRewindFrames = 600;    // how far back a rewind reaches (10 s at 60 fps)
     static constexpr int kRewindSpeed = 2;       // frames back per display frame
 
-    explicit Practice(int turn) : turn_(turn) {}
+    // `out`, when given, is told the frame each attempt starts on (the
+    // frames that --screenshot and --frames name are the game's own).
+    explicit Practice(int turn, std::ostream* out = nullptr) : turn_(turn), out_(out) {}
 
     bool before_frame(Game& g, std::vector<ScriptEvent>& polled, const ToolKeys& tools) override;
     void input(const Game& g, std::vector<ScriptEvent>& events) override;
@@ -58,6 +61,7 @@ private:
     void rewind(Game& g);
 
     int turn_;
+    std::ostream* out_;
     std::unique_ptr<Game> start_;      // made on the first frame, from the game at launch
     std::deque<Snapshot> snapshots_;   // every kSnapshotEvery frames of the last kRewindFrames
     std::deque<Applied> applied_;      // the events of every frame since the oldest snapshot
