@@ -32,7 +32,7 @@ int play(const vl::Options& options, const vl::Assets& assets) {
     }
     vl::App& app = *std::get<std::unique_ptr<vl::App>>(prepared);
     if (options.autoplay) app.set_driver(vl::make_autoplay_driver(options.headless));
-    if (options.practice) app.set_driver(std::make_unique<vl::Practice>(options.practice));
+    if (options.practice) app.set_driver(std::make_unique<vl::Practice>(options.practice, &std::cout));
 
     if (options.headless) {
         vl::HeadlessDisplay display(std::cout);
