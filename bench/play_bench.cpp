@@ -100,8 +100,8 @@ void BM_RewindFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RewindFrame)->Unit(benchmark::kMicrosecond);
 
-// One decision of the built-in player in the busiest attack: a full beam
-// search from a fresh plan.
+// One whole search of the built-in player in the busiest attack: the five
+// frames' shares of it (a level of the beam each), from a fresh player.
 void BM_AutoplayDecision(benchmark::State& state) {
     Game g = practice_start(launch(), 7);
     Autoplayer warm;
@@ -118,8 +118,10 @@ void BM_AutoplayDecision(benchmark::State& state) {
     g.begin_frame();
     for (auto _ : state) {
         Autoplayer fresh;
-        events.clear();
-        fresh.decide(g, events);
+        for (int i = 0; i < SearchShape{}.depth; ++i) {
+            events.clear();
+            fresh.decide(g, events);
+        }
         benchmark::DoNotOptimize(events);
     }
 }

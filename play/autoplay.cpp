@@ -102,13 +102,6 @@ double leaf_cost(const Game& g, double damage) {
     return cost;
 }
 
-struct Future {
-    Game game;
-    double damage = 0;
-    double rank = 0;
-    std::vector<Keys> moves;  // one per segment, first first
-};
-
 }  // namespace
 
 void print_report(const AutoplayReport& r, std::ostream& out) {
@@ -129,6 +122,7 @@ void Autoplayer::decide(const Game& g, std::vector<ScriptEvent>& out) {
         want |= steer(g);
     } else {
         plan_.clear();
+        level_ = -1;
     }
     for (Key k : kPlayedKeys) {
         const bool down = want & bit(k);
@@ -144,49 +138,67 @@ void Autoplayer::let_go(const Game& g, std::vector<ScriptEvent>& out) const {
 }
 
 Autoplayer::Keys Autoplayer::steer(const Game& g) {
+    const double t0 = thread_seconds();
     if (plan_.empty()) {
-        const double t0 = thread_seconds();
-        std::vector<Future> beam, next;
-        beam.push_back({g, 0, 0, {}});
-        for (int level = 0; level < shape_.depth; ++level) {
-            next.clear();
-            for (const Future& f : beam) {
-                for (Keys m : kMoves) {
-                    Future child{f.game, f.damage, 0, f.moves};
-                    child.moves.push_back(m);
-                    const double before = health(child.game);
-                    for (int i = 0; i < shape_.segment && !lost(child.game); ++i)
-                        step(child.game, m, level == 0 && i == 0);
-                    child.damage += std::max(0.0, before - health(child.game));
-                    child.rank = leaf_cost(child.game, child.damage);
-                    next.push_back(std::move(child));
-                }
-            }
-            std::stable_sort(next.begin(), next.end(),
-                             [](const Future& a, const Future& b) { return a.rank < b.rank; });
-            // The kept futures are spread out: of two hearts in the same spot
-            // only the better future stays.
-            beam.clear();
-            std::vector<std::pair<long, long>> spots;
-            for (Future& f : next) {
-                if (static_cast<int>(beam.size()) >= shape_.beam) break;
-                std::pair<long, long> spot{0, 0};
-                if (const Soul* s = f.game.find<Soul>()) spot = {std::lround(s->x / 2), std::lround(s->y / 2)};
-                if (std::find(spots.begin(), spots.end(), spot) != spots.end()) continue;
-                spots.push_back(spot);
-                beam.push_back(std::move(f));
-            }
+        // The search started a segment ago is done (what is left of it is
+        // finished now); on the first frame of steering there is none, and the
+        // heart holds still for a segment while the first one runs.
+        while (level_ >= 0 && level_ < shape_.depth) search_level();
+        Keys next = 0;
+        if (level_ >= 0) {
+            next = beam_.empty() || beam_.front().moves.empty() ? 0 : beam_.front().moves.front();
+            ++report_.decisions;
         }
-        const Keys first = beam.empty() || beam.front().moves.empty() ? 0 : beam.front().moves.front();
-        plan_.assign(static_cast<std::size_t>(shape_.segment), first);
-        const double spent = thread_seconds() - t0;
-        report_.search_seconds += spent;
-        report_.slowest_decision = std::max(report_.slowest_decision, spent);
-        ++report_.decisions;
+        plan_.assign(static_cast<std::size_t>(shape_.segment), next);
+        start_search(g);
+    } else if (level_ >= 0 && level_ < shape_.depth) {
+        search_level();
     }
+    const double spent = thread_seconds() - t0;
+    report_.search_seconds += spent;
+    report_.slowest_decision = std::max(report_.slowest_decision, spent);
     const Keys k = plan_.front();
     plan_.erase(plan_.begin());
     return k & (kMoveKeys | bit(Key::X));
+}
+
+void Autoplayer::start_search(const Game& g) {
+    beam_.clear();
+    beam_.push_back({g, 0, 0, {}});
+    Game& root = beam_.front().game;
+    for (std::size_t i = 0; i < plan_.size() && !lost(root); ++i) step(root, plan_[i], i == 0);
+    level_ = 0;
+    search_level();
+}
+
+void Autoplayer::search_level() {
+    std::vector<Future> next;
+    next.reserve(beam_.size() * kMoves.size());
+    for (const Future& f : beam_) {
+        for (Keys m : kMoves) {
+            Future child{f.game, f.damage, 0, f.moves};
+            child.moves.push_back(m);
+            const double before = health(child.game);
+            for (int i = 0; i < shape_.segment && !lost(child.game); ++i) step(child.game, m, false);
+            child.damage += std::max(0.0, before - health(child.game));
+            child.rank = leaf_cost(child.game, child.damage);
+            next.push_back(std::move(child));
+        }
+    }
+    std::stable_sort(next.begin(), next.end(), [](const Future& a, const Future& b) { return a.rank < b.rank; });
+    // The kept futures are spread out: of two hearts in the same spot only
+    // the better future stays.
+    beam_.clear();
+    std::vector<std::pair<long, long>> spots;
+    for (Future& f : next) {
+        if (static_cast<int>(beam_.size()) >= shape_.beam) break;
+        std::pair<long, long> spot{0, 0};
+        if (const Soul* s = f.game.find<Soul>()) spot = {std::lround(s->x / 2), std::lround(s->y / 2)};
+        if (std::find(spots.begin(), spots.end(), spot) != spots.end()) continue;
+        spots.push_back(spot);
+        beam_.push_back(std::move(f));
+    }
+    ++level_;
 }
 
 void Autoplayer::observe(const Game& g) {

@@ -57,11 +57,24 @@ public:
 private:
     // Keys as bits, in the order of vl::Key.
     using Keys = std::uint8_t;
-    Keys menu_keys(const Game& g) const;
+    struct Future {
+        Game game;
+        double damage = 0;
+        double rank = 0;
+        std::vector<Keys> moves;  // one per segment, first first
+    };
     Keys steer(const Game& g);
+    void start_search(const Game& g);
+    void search_level();
 
     SearchShape shape_;
-    std::vector<Keys> plan_;     // the chosen future, one key set a frame, first entry next
+    std::vector<Keys> plan_;     // this segment's keys, one a frame, the next first
+    // The search for the segment after this one, from the state this
+    // segment's keys lead to (the game is deterministic, so that is the state
+    // the next segment starts from): one level of the beam a frame, so that no
+    // frame's decision holds up its drawing.
+    std::vector<Future> beam_;
+    int level_ = -1;             // levels done; -1 while no search is under way
     AutoplayReport report_;
     bool started_ = false;
     int turn_ = -1;              // the enemy turn counted in hp_lost, or -1
