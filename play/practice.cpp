@@ -96,7 +96,8 @@ bool Practice::before_frame(Game& g, std::vector<ScriptEvent>& polled, const Too
     if (!start_) {
         start_ = std::make_unique<Game>(practice_start(g, turn_));
         if (out_) {
-            *out_ << "practice: enemy turn " << turn_ << ", each attempt from frame " << start_->frame() + 1 << '\n';
+            *out_ << "practice: enemy turn " << turn_ << ", each attempt from the game's frame "
+                  << start_->frame() + 1 << '\n';
             out_->flush();
         }
         begin_attempt(g);

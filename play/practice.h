@@ -33,8 +33,8 @@ public:
     static constexpr int kRewindFrames = 600;    // how far back a rewind reaches (10 s at 60 fps)
     static constexpr int kRewindSpeed = 2;       // frames back per display frame
 
-    // `out`, when given, is told the frame each attempt starts on (the
-    // frames that --screenshot and --frames name are the game's own).
+    // `out`, when given, is told the game's frame each attempt starts on
+    // (the frame numbers of the trace).
     explicit Practice(int turn, std::ostream* out = nullptr) : turn_(turn), out_(out) {}
 
     bool before_frame(Game& g, std::vector<ScriptEvent>& polled, const ToolKeys& tools) override;

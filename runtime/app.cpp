@@ -99,7 +99,7 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
             closed = true;
             break;
         }
-        if (stopped_ || game_->ended() || (options_.frames && game_->frame() >= *options_.frames)) break;
+        if (stopped_ || game_->ended() || (options_.frames && counted() >= *options_.frames)) break;
     }
     if (driver_) driver_->finish(*out_);
     if (trace_.is_open()) {
@@ -126,8 +126,8 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
     }
     if (!closed) {
         for (const auto& s : options_.screenshots) {
-            if (s.frame > game_->frame()) {
-                err << printable(s.path) << ": not written: the game ended after frame " << game_->frame()
+            if (s.frame > counted()) {
+                err << printable(s.path) << ": not written: the game ended after frame " << counted()
                     << ", before frame " << s.frame << '\n';
                 return 2;
             }
@@ -165,12 +165,14 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     // A lost drawing context takes the off-screen pictures with it; their
     // owners make them again when they next draw.
     if (display.take_context_lost()) canvas_->lose_surfaces();
+    ++shown_;
     // A driver may hold the game still for this display frame (it is shown
     // as it stands) or put another state in its place.
     if (driver_ && !driver_->before_frame(g, polled_, display.take_tools())) {
         g.draw(*canvas_);
         driver_->draw_over(g, *canvas_);
         display.present(canvas_->screen(), g.caption(), pointer_of(g));
+        write_screenshots(err);
         return true;
     }
     g.begin_frame();
@@ -198,8 +200,26 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     display.present(canvas_->screen(), g.caption(), pointer_of(g));
     laps.mark();
 
+    write_screenshots(err);
+
+    std::vector<SoundEvent> sounds = g.take_sounds();
+    std::vector<std::string> messages = g.take_messages();
+    if (trace_.is_open()) trace_ << trace_frame(g, trace_kinds_, sounds, messages) << '\n';
+    if (audio) audio->apply(sounds);
+    for (auto id : g.take_released_surfaces()) canvas_->surface_release(id);
+    for (const auto& m : messages) display.show_message(g.caption(), m);
+
+    g.end_frame();
+    if (bench_) bench_->add(laps.finish(g.frame(), living));
+    if (driver_ && !driver_->after_frame(g)) stopped_ = true;
+    return true;
+}
+
+std::uint64_t App::counted() const { return driver_ ? shown_ : game_->frame(); }
+
+void App::write_screenshots(std::ostream& err) {
     for (const auto& s : options_.screenshots) {
-        if (s.frame != g.frame()) continue;
+        if (s.frame != counted()) continue;
         // The picture as the player sees it: the screen is opaque, so only
         // its colour is kept.
         const Picture& screen = canvas_->screen();
@@ -214,18 +234,6 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
             failed_ = true;
         }
     }
-
-    std::vector<SoundEvent> sounds = g.take_sounds();
-    std::vector<std::string> messages = g.take_messages();
-    if (trace_.is_open()) trace_ << trace_frame(g, trace_kinds_, sounds, messages) << '\n';
-    if (audio) audio->apply(sounds);
-    for (auto id : g.take_released_surfaces()) canvas_->surface_release(id);
-    for (const auto& m : messages) display.show_message(g.caption(), m);
-
-    g.end_frame();
-    if (bench_) bench_->add(laps.finish(g.frame(), living));
-    if (driver_ && !driver_->after_frame(g)) stopped_ = true;
-    return true;
 }
 
 }  // namespace vl

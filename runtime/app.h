@@ -56,6 +56,10 @@ private:
     // Waits out a pause; false when the window was closed during it.
     bool hold(Display& display, AudioDevice* audio, std::optional<FramePacer>& pacer);
     bool paused(const Display& display) const;
+    // The frame --frames and --screenshot count: the game's own, or with a
+    // driver (whose game may stand still or go back) the display frames run.
+    std::uint64_t counted() const;
+    void write_screenshots(std::ostream& err);
 
     Options options_;
     std::uint64_t seed_;
@@ -76,6 +80,7 @@ private:
     std::vector<ScriptEvent> bench_events_;
     bool failed_ = false;
     bool stopped_ = false;  // the driver ended the run
+    std::uint64_t shown_ = 0;  // display frames run
 };
 
 // A seed from the wall clock, for runs that give none.

@@ -15,6 +15,7 @@
 #include "play/played_window.h"
 #include "support/app.h"
 #include "support/battle.h"
+#include "support/files.h"
 #include "screens/bj1_start.h"
 #include "runtime/numeric.h"
 #include "support/session.h"
@@ -185,6 +186,21 @@ TEST(Practice, SlowMotionStepsTheSameFramesAtHalfSpeed) {
     auto b = practise(slow);
     EXPECT_EQ(b->game().frame(), a->game().frame());
     EXPECT_EQ(state_hash(b->game()), state_hash(a->game()));
+}
+
+TEST(Practice, FramesAndScreenshotsCountTheFramesShown) {
+    TempDir dir;
+    const std::string shot = dir.file("held.png"), at = "39:" + shot;
+    std::ostringstream out, err;
+    auto app = prepare(options({"--headless", "--seed", "5", "--practice", "3", "--frames", "40", "--screenshot", at}),
+                       out);
+    app->set_driver(std::make_unique<Practice>(3));
+    // In slow motion the 39th frame shown is one on which the game stands still.
+    PlayedWindow slow(1000, [](int) { return PlayedWindow::Held{}; },
+                      [](int i) { return ToolKeys{.slow_motion = i == 0}; });
+    EXPECT_EQ(app->run(slow, nullptr, nullptr, err), 0) << err.str();
+    EXPECT_EQ(app->game().frame(), start_frame() + 20);
+    EXPECT_FALSE(slurp(shot).empty());
 }
 
 // One display frame of a practice without a window: what the frame loop
