@@ -112,7 +112,7 @@ void print_report(const AutoplayReport& r, std::ostream& out) {
     for (double h : r.hp_lost) out << ' ' << num_to_text(h);
     out << '\n';
     out << std::fixed << std::setprecision(3) << "search: " << r.search_seconds << " s of processor time in "
-        << r.decisions << " decisions, the slowest " << r.slowest_decision * 1000 << " ms\n";
+        << r.decisions << " searches, at most " << r.slowest_decision * 1000 << " ms in one frame\n";
     out << std::defaultfloat;
 }
 

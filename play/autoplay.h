@@ -32,8 +32,8 @@ struct AutoplayReport {
     double lowest_hp = 0;          // HP at its lowest in the battle
     std::vector<double> hp_lost;   // HP lost in each enemy turn, turn 1 first
     double search_seconds = 0;     // processor time of every look-ahead
-    double slowest_decision = 0;   // processor seconds of the slowest frame's decision
-    std::uint64_t decisions = 0;   // searches run
+    double slowest_decision = 0;   // processor seconds of the search's largest share of one frame
+    std::uint64_t decisions = 0;   // searches finished (one a segment of held keys)
 };
 
 // Prints the report as the headless summary lines.
