@@ -1,6 +1,6 @@
 // The built-in player's and the practice tools' costs: one look-ahead in a
-// busy attack, the memory of ten seconds of rewind, and one display frame
-// of rewinding.
+// busy attack, the memory of ten seconds of rewind, one display frame of
+// rewinding, and the hit-shape outlines.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -10,6 +10,7 @@
 #include "play/autoplay.h"
 #include "play/practice.h"
 #include "runtime/assets.h"
+#include "runtime/canvas.h"
 
 namespace {
 
@@ -126,5 +127,20 @@ void BM_AutoplayDecision(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoplayDecision)->Unit(benchmark::kMillisecond);
+
+// The hit-shape outlines over a busy frame of turn 7 (the picture drawn
+// once; only the outlines are timed).
+void BM_HitShapes(benchmark::State& state) {
+    Game g = launch();
+    Practice p(7);
+    for (int i = 0; i < 900; ++i) practice_frame(p, g, i);
+    Canvas c;
+    g.draw(c);
+    for (auto _ : state) draw_hit_shapes(g, c);
+    int hazards = 0;
+    for (const Entity* e : g.entities()) hazards += e->contact_kind() != nullptr;
+    state.counters["hazards"] = hazards;
+}
+BENCHMARK(BM_HitShapes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -58,15 +58,16 @@ void draw_hit_shapes(const Game& g, Canvas& c) {
     // shape on its edge are kept.
     std::vector<std::uint8_t> cover(static_cast<std::size_t>(W) * H, 0);
     auto mark = [&](const Entity& e, std::uint8_t value) {
-        const Rect b = bounding_box(e);
-        if (b.empty()) return;
+        const PlacedShape shape = placed_shape(e);
+        const Rect b = shape.box;
+        if (!shape.valid || b.empty()) return;
         const int x0 = std::max(0, static_cast<int>(std::floor(b.left)));
         const int x1 = std::min(W, static_cast<int>(std::ceil(b.right)));
         const int y0 = std::max(0, static_cast<int>(std::floor(b.top)));
         const int y1 = std::min(H, static_cast<int>(std::ceil(b.bottom)));
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                if (shape_contains(e, x + 0.5, y + 0.5)) cover[static_cast<std::size_t>(y) * W + x] = value;
+                if (shape_contains(shape, x + 0.5, y + 0.5)) cover[static_cast<std::size_t>(y) * W + x] = value;
     };
     for (const Entity* e : g.entities())
         if (!e->removed() && e->contact_kind() == &Soul::info) mark(*e, 1);
@@ -83,10 +84,11 @@ void draw_hit_shapes(const Game& g, Canvas& c) {
         }
     // Each screen pixel shows the room pixel the view samples there, so the
     // outlines sit on what is drawn, shaken or turned.
+    const Canvas::ViewMap view = c.view_map(g.view);
     for (int sy = 0; sy < H; ++sy)
         for (int sx = 0; sx < W; ++sx) {
             double rx = 0, ry = 0;
-            if (!c.room_point_at(g.view, sx, sy, rx, ry)) continue;
+            if (!view.room_point(sx, sy, rx, ry)) continue;
             const std::uint8_t v = edge[static_cast<std::size_t>(ry) * W + static_cast<std::size_t>(rx)];
             if (v) c.fill_rect(sx, sy, sx, sy, v == 2 ? Rgb{0, 255, 0} : colors::yellow);
         }

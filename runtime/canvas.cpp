@@ -491,21 +491,34 @@ void Canvas::bring_room_back() const {
     room_in_screen_ = false;
 }
 
-bool Canvas::room_point_at(const View& v, int sx, int sy, double& rx, double& ry) const {
+Canvas::ViewMap Canvas::view_map(const View& v) const {
+    ViewMap m;
     const bool finite = std::isfinite(v.cam_x) && std::isfinite(v.cam_y) && std::isfinite(v.cam_w) &&
                         std::isfinite(v.cam_h) && std::isfinite(v.angle);
-    if (!finite || v.cam_w == 0 || v.cam_h == 0) return false;
+    if (!finite || v.cam_w == 0 || v.cam_h == 0) return m;
     const double shake = reduce_flashing_ ? 0.5 : 1.0;
-    const int port_x = to_int(round_half_away(std::isfinite(v.port_x) ? v.port_x * shake : 0), -W, W);
-    const int port_y = to_int(round_half_away(std::isfinite(v.port_y) ? v.port_y * shake : 0), -H, H);
-    if (sx < std::max(0, port_x) || sx > std::min(W - 1, W - 1 + port_x) || sy < std::max(0, port_y) ||
+    m.shows = true;
+    m.port_x = to_int(round_half_away(std::isfinite(v.port_x) ? v.port_x * shake : 0), -W, W);
+    m.port_y = to_int(round_half_away(std::isfinite(v.port_y) ? v.port_y * shake : 0), -H, H);
+    m.sw = v.cam_w / W, m.sh = v.cam_h / H;
+    m.ccx = v.cam_x + v.cam_w / 2, m.ccy = v.cam_y + v.cam_h / 2;
+    const Turn t = turn_of(v.angle);
+    m.c = t.c, m.s = t.s;
+    return m;
+}
+
+bool Canvas::ViewMap::room_point(int sx, int sy, double& rx, double& ry) const {
+    if (!shows || sx < std::max(0, port_x) || sx > std::min(W - 1, W - 1 + port_x) || sy < std::max(0, port_y) ||
         sy > std::min(H - 1, H - 1 + port_y))
         return false;
-    const double ex = (sx - port_x + 0.5 - W / 2.0) * (v.cam_w / W), ey = (sy - port_y + 0.5 - H / 2.0) * (v.cam_h / H);
-    const Turn t = turn_of(v.angle);
-    rx = v.cam_x + v.cam_w / 2 + (t.c * ex - t.s * ey);
-    ry = v.cam_y + v.cam_h / 2 + (t.s * ex + t.c * ey);
+    room_at(sx, sy, rx, ry);
     return rx >= 0 && rx < W && ry >= 0 && ry < H;
+}
+
+void Canvas::ViewMap::room_at(int sx, int sy, double& rx, double& ry) const {
+    const double ex = (sx - port_x + 0.5 - W / 2.0) * sw, ey = (sy - port_y + 0.5 - H / 2.0) * sh;
+    rx = ccx + (c * ex - s * ey);
+    ry = ccy + (s * ex + c * ey);
 }
 
 void Canvas::show_view(const View& v) {
@@ -514,26 +527,14 @@ void Canvas::show_view(const View& v) {
     on_screen_ = true;
     reset_state();
 
-    const bool finite = std::isfinite(v.cam_x) && std::isfinite(v.cam_y) && std::isfinite(v.cam_w) &&
-                        std::isfinite(v.cam_h) && std::isfinite(v.angle);
-    if (!finite || v.cam_w == 0 || v.cam_h == 0) {
+    const ViewMap m = view_map(v);
+    if (!m.shows) {
         clear_opaque_black(screen_);
         return;
     }
-    const double shake = reduce_flashing_ ? 0.5 : 1.0;
-    const int port_x = to_int(round_half_away(std::isfinite(v.port_x) ? v.port_x * shake : 0), -W, W);
-    const int port_y = to_int(round_half_away(std::isfinite(v.port_y) ? v.port_y * shake : 0), -H, H);
-    // A screen pixel's centre, relative to the port's centre, scaled to the
-    // camera and turned back by the angle, gives the room point shown there:
-    //   room = centre + R(-angle) * ((q - port centre) * camera / port)
-    const double sw = v.cam_w / W, sh = v.cam_h / H;
-    const double ccx = v.cam_x + v.cam_w / 2, ccy = v.cam_y + v.cam_h / 2;
-    const Turn t = turn_of(v.angle);
-    auto room_point = [&](int sx, int sy, double& rx, double& ry) {
-        const double ex = (sx - port_x + 0.5 - W / 2.0) * sw, ey = (sy - port_y + 0.5 - H / 2.0) * sh;
-        rx = ccx + (t.c * ex - t.s * ey);
-        ry = ccy + (t.s * ex + t.c * ey);
-    };
+    const int port_x = m.port_x, port_y = m.port_y;
+    const Turn t{m.c, m.s};
+    auto room_point = [&](int sx, int sy, double& rx, double& ry) { m.room_at(sx, sy, rx, ry); };
     auto inside = [](double rx, double ry) { return rx >= 0 && rx < W && ry >= 0 && ry < H; };
     const int sx0 = std::max(0, port_x), sx1 = std::min(W - 1, W - 1 + port_x);
     const int sy0 = std::max(0, port_y), sy1 = std::min(H - 1, H - 1 + port_y);
