@@ -19,6 +19,17 @@
 
 namespace vl {
 
+namespace {
+
+// The game's pointer image, or null while it has set none.
+const Image* pointer_of(const Game& g) {
+    const int p = g.pointer_image();
+    if (p >= 0 && p < static_cast<int>(g.assets().images().size())) return &g.assets().image(p);
+    return nullptr;
+}
+
+}  // namespace
+
 std::uint64_t seed_from_clock() {
     auto t = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     auto s = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -133,9 +144,10 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
             closed = true;
             break;
         }
-        if (game_->ended() || (options_.frames && game_->frame() >= *options_.frames)) break;
+        if (stopped_ || game_->ended() || (options_.frames && counted() >= *options_.frames)) break;
         if ((stop_signal_ = take_stop_signal())) break;
     }
+    if (driver_) driver_->finish(*out_);
     // The files are closed whole whatever ended the run; a failed write was
     // reported when it happened.
     for (auto* stream : {&trace_, &record_}) {
@@ -155,8 +167,8 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
     }
     if (!closed) {
         for (const auto& s : options_.screenshots) {
-            if (s.frame > game_->frame()) {
-                err << printable(s.path) << ": not written: the game ended after frame " << game_->frame()
+            if (s.frame > counted()) {
+                err << printable(s.path) << ": not written: the game ended after frame " << counted()
                     << ", before frame " << s.frame << '\n';
                 return 2;
             }
@@ -206,7 +218,11 @@ PngImage screen_png(const Picture& screen) {
 }  // namespace
 
 bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
-    if (!take_input(display, err)) return false;
+    switch (take_input(display, err)) {
+        case Input::closed: return false;
+        case Input::held: show_held(display, err); return true;
+        case Input::run: break;
+    }
     simulate();
     draw();
     hand_out(display, audio, err);
@@ -214,17 +230,27 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     return true;
 }
 
-bool App::take_input(Display& display, std::ostream& err) {
+App::Input App::take_input(Display& display, std::ostream& err) {
     Game& g = *game_;
     laps_ = FrameLaps(bench_.has_value());
     laps_.start();
-    g.begin_frame();
-    events_.clear();
-    if (script_) script_->each_on(g.frame(), [&](const ScriptEvent& e) { events_.push_back(e); });
-    if (!display.poll(events_)) return false;
+    polled_.clear();
+    if (!display.poll(polled_)) {
+        g.begin_frame();  // the frame that found the window closed is counted, not run
+        return Input::closed;
+    }
     // A lost drawing context takes the off-screen pictures with it; their
     // owners make them again when they next draw.
     if (display.take_context_lost()) canvas_->lose_surfaces();
+    ++shown_;
+    // A driver may hold the game still for this display frame (it is shown
+    // as it stands) or put another state in its place.
+    if (driver_ && !driver_->before_frame(g, polled_, display.take_tools())) return Input::held;
+    g.begin_frame();
+    events_.clear();
+    if (script_) script_->each_on(g.frame(), [&](const ScriptEvent& e) { events_.push_back(e); });
+    events_.insert(events_.end(), polled_.begin(), polled_.end());
+    if (driver_) driver_->input(g, events_);
     for (ScriptEvent& e : events_) {
         e.frame = g.frame();
         apply(g.input, e);
@@ -234,7 +260,15 @@ bool App::take_input(Display& display, std::ostream& err) {
     }
     if (record_ && !events_.empty()) written(*record_, err);
     if (bench_) bench_events_.insert(bench_events_.end(), events_.begin(), events_.end());
-    return true;
+    return Input::run;
+}
+
+void App::show_held(Display& display, std::ostream& err) {
+    const Game& g = *game_;
+    g.draw(*canvas_);
+    driver_->draw_over(g, *canvas_);
+    display.present(canvas_->screen(), g.caption(), pointer_of(g));
+    write_screenshots(err);
 }
 
 void App::simulate() {
@@ -245,15 +279,13 @@ void App::simulate() {
 
 void App::draw() {
     game_->draw(*canvas_, bench_ ? std::function<void()>([&] { laps_.mark(); }) : std::function<void()>());
+    if (driver_) driver_->draw_over(*game_, *canvas_);
     laps_.mark();
 }
 
 void App::hand_out(Display& display, AudioDevice* audio, std::ostream& err) {
     Game& g = *game_;
-    const Image* pointer = nullptr;
-    const int p = g.pointer_image();
-    if (p >= 0 && p < static_cast<int>(g.assets().images().size())) pointer = &g.assets().image(p);
-    display.present(canvas_->screen(), g.caption(), pointer);
+    display.present(canvas_->screen(), g.caption(), pointer_of(g));
     laps_.mark();
 
     write_screenshots(err);
@@ -269,10 +301,12 @@ void App::hand_out(Display& display, AudioDevice* audio, std::ostream& err) {
     for (const auto& m : messages) display.show_message(g.caption(), m);
 }
 
+std::uint64_t App::counted() const { return driver_ ? shown_ : game_->frame(); }
+
 void App::write_screenshots(std::ostream& err) {
     std::optional<PngImage> png;  // encoded once however many files want this frame
     for (const auto& s : options_.screenshots) {
-        if (s.frame != game_->frame()) continue;
+        if (s.frame != counted()) continue;
         if (!png) png = screen_png(canvas_->screen());
         std::string error;
         if (!write_png(s.path, *png, error)) {
@@ -285,6 +319,7 @@ void App::write_screenshots(std::ostream& err) {
 void App::finish() {
     game_->end_frame();
     if (bench_) bench_->add(laps_.finish(game_->frame(), living_));
+    if (driver_ && !driver_->after_frame(*game_)) stopped_ = true;
 }
 
 }  // namespace vl

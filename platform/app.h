@@ -16,6 +16,7 @@
 #include "platform/options.h"
 #include "runtime/audio.h"
 #include "runtime/canvas.h"
+#include "runtime/driver.h"
 #include "runtime/input_script.h"
 #include "runtime/output_file.h"
 #include "runtime/platform.h"
@@ -49,14 +50,19 @@ public:
     std::uint64_t seed() const { return seed_; }
     // The player changed --reduce-flashing in play; the next frame draws so.
     void set_reduce_flashing(bool on) { canvas_->set_reduce_flashing(on); }
+    // Hands the frames to a driver (a built-in player, practice tools).
+    void set_driver(std::unique_ptr<FrameDriver> driver) { driver_ = std::move(driver); }
 
 private:
     App(const Options& options, const Assets& assets, std::uint64_t seed);
     // One frame through its five steps; false when the window was closed.
     bool frame(Display& display, AudioDevice* audio, std::ostream& err);
     // 1. The frame begins; the script's and the display's input is applied
-    // (and recorded); false when the window was closed.
-    bool take_input(Display& display, std::ostream& err);
+    // (and recorded). A driver may instead hold the game still for this
+    // display frame, which is then only shown as it stands.
+    enum class Input { closed, held, run };
+    Input take_input(Display& display, std::ostream& err);
+    void show_held(Display& display, std::ostream& err);
     // 2. Phases 1-5.
     void simulate();
     // 3. Phase 6, headless runs too.
@@ -73,6 +79,9 @@ private:
     // Writes out what the frame put in a trace or a recording; a failure is
     // reported on `err` and ends the run after the frame.
     void written(OutputStream& stream, std::ostream& err);
+    // The frame --frames and --screenshot count: the game's own, or with a
+    // driver (whose game may stand still or go back) the display frames run.
+    std::uint64_t counted() const;
 
     Options options_;
     std::uint64_t seed_;
@@ -83,6 +92,8 @@ private:
     TraceKinds trace_kinds_;
     std::optional<OutputStream> record_;
     std::vector<ScriptEvent> events_;  // this frame's input, as it is applied
+    std::vector<ScriptEvent> polled_;  // the window's part of it
+    std::unique_ptr<FrameDriver> driver_;
     // --bench: the timings, the state at launch and every input event, to
     // run the same frames again undrawn at the end.
     std::ostream* out_ = nullptr;
@@ -93,6 +104,8 @@ private:
     std::size_t living_ = 0;   // entities living after this frame's simulation
     bool failed_ = false;
     int stop_signal_ = 0;
+    bool stopped_ = false;  // the driver ended the run
+    std::uint64_t shown_ = 0;  // display frames run
 };
 
 // A seed from the wall clock, for runs that give none.

@@ -9,6 +9,8 @@
 
 #include "assets/contact_sheet.h"
 #include "platform/app.h"
+#include "play/autoplay.h"
+#include "play/practice.h"
 #include "runtime/assets.h"
 #include "runtime/audio.h"
 #include "platform/options.h"
@@ -42,6 +44,8 @@ int play(const vl::Options& given, const vl::Assets& assets) {
         return 2;
     }
     vl::App& app = *std::get<std::unique_ptr<vl::App>>(prepared);
+    if (options.autoplay) app.set_driver(vl::make_autoplay_driver(options.headless));
+    if (options.practice) app.set_driver(std::make_unique<vl::Practice>(options.practice, &std::cout));
 
     if (options.headless) {
         // Ctrl-C or kill ends the run after its frame, its files whole.

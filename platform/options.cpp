@@ -207,6 +207,8 @@ constexpr OptionRow kOptions[] = {
     {"--mute", kFlag, kOnce, set_flag<&Options::mute>},
     {"--no-focus-pause", kFlag, kOnce, set_flag<&Options::focus_pause, false>},
     {"--reduce-flashing", kFlag, kOnce, set_flag<&Options::reduce_flashing>},
+    {"--autoplay", kFlag, kOnce, set_flag<&Options::autoplay>},
+    {"--practice", kValue, kOnce, set_count<&Options::practice, 1, 7>},
     {"--scale", kValue, kOnce, set_count<&Options::scale, 1, 16>},
     {"--music-volume", kValue, kOnce, set_count<&Options::music_volume, 0, 100>},
     {"--sound-volume", kValue, kOnce, set_count<&Options::sound_volume, 0, 100>},
@@ -252,6 +254,11 @@ bool Parser::check_together() {
     // Reading and writing one file at once would replay what is being overwritten.
     if (!opt.record_path.empty() && opt.record_path == opt.input_path)
         return fail("--record: '" + opt.record_path + "' is also the --input script");
+    // The built-in player presses every key itself, and plays the whole battle.
+    if (opt.autoplay && !opt.input_path.empty()) return fail("--autoplay cannot be combined with --input");
+    if (opt.autoplay && opt.practice) return fail("--autoplay cannot be combined with --practice");
+    // A rewind takes back frames a recording has already written.
+    if (opt.practice && !opt.record_path.empty()) return fail("--practice cannot be combined with --record");
     if (opt.frames) {
         for (const auto& s : opt.screenshots)
             if (s.frame > *opt.frames)
@@ -291,7 +298,7 @@ std::string usage_text() {
            "  --input FILE          scripted input: lines 'FRAME KEY down|up|tap' (KEY one of Z X G Left Right\n"
            "                        Up Down) and 'FRAME touch N X Y down|move|up' (N 0 to 3); '#' starts a comment\n"
            "  --seed N              the random seed (otherwise drawn from the clock and printed)\n"
-           "  --debug               a practice run: the box shows the frame rate and the turn, and HP and KR\n"
+           "  --debug               a test run: the box shows the frame rate and the turn, and HP and KR\n"
            "                        stay at 120, so the battle cannot be lost\n"
            "  --fullscreen          start in fullscreen (F4 or Alt+Enter toggles it)\n"
            "  --scale N             window size as N times 640 x 480, 1 to 16 (default: the largest that fits)\n"
@@ -302,6 +309,10 @@ std::string usage_text() {
            "  --reduce-flashing     dim the black cuts, soften the background, halve the shakes\n"
            "  --record FILE         write the session's input as an input script (replay it with --input FILE\n"
            "                        and the same --seed)\n"
+           "  --autoplay            the built-in player plays the battle (any key takes the controls back);\n"
+           "                        headless, it prints a summary at the end\n"
+           "  --practice N          practise enemy turn N, 1 to 7, over and over: hold R to rewind, T toggles\n"
+           "                        slow motion, H the hit shapes\n"
            "  --fps N               frames per second, 1 to 1000 (default 60)\n"
            "  --platform P          desktop or android (android shows the touch controls; the mouse's left\n"
            "                        button acts as touch point 0)\n"

@@ -46,6 +46,10 @@ struct Options {
     std::string record_path;                  // write the session's input as an input script
     bool reduce_flashing = false;             // dim the cuts, soften the background, halve the shakes
 
+    // The built-in player and the practice tools (drivers around the game).
+    bool autoplay = false;                    // the built-in player has the controls
+    int practice = 0;                         // enemy turn to practise, 1 to 7; 0 for none
+
     // What the program does instead of playing.
     enum class Action { Play, Help, Version, ListAssets, ContactSheet };
     Action action = Action::Play;

@@ -547,8 +547,8 @@ namespace {
 // relative to the port's centre, scaled to the camera and turned back by the
 // angle, gives the room point shown there:
 //   room = centre + R(-angle) * ((q - port centre) * camera / port)
-struct ViewMap {
-    ViewMap(const View& v, double shake)
+struct ScreenMap {
+    ScreenMap(const View& v, double shake)
         : port_x(to_int(round_half_away(std::isfinite(v.port_x) ? v.port_x * shake : 0), -W, W)),
           port_y(to_int(round_half_away(std::isfinite(v.port_y) ? v.port_y * shake : 0), -H, H)),
           sw(v.cam_w / W), sh(v.cam_h / H), ccx(v.cam_x + v.cam_w / 2), ccy(v.cam_y + v.cam_h / 2),
@@ -569,7 +569,7 @@ struct ViewMap {
 
 // Upright or upside down: one room column per screen column, one room row
 // per screen row.
-void show_upright(Picture& screen, const Picture& room, std::vector<int>& columns, const ViewMap& m) {
+void show_upright(Picture& screen, const Picture& room, std::vector<int>& columns, const ScreenMap& m) {
     columns.assign(W, -1);
     int first = W, last = -1, valid = 0;
     bool contiguous = true, reversed = true;
@@ -620,7 +620,7 @@ void show_upright(Picture& screen, const Picture& room, std::vector<int>& column
 // Turned by any other angle: each screen pixel maps to its room point on
 // its own. What depends only on the column or only on the row is worked out
 // once, by the same operations as room_point.
-void show_turned(Picture& screen, const Picture& room, const ViewMap& m) {
+void show_turned(Picture& screen, const Picture& room, const ScreenMap& m) {
     clear_opaque_black(screen);
     const int n = m.sx1 - m.sx0 + 1;
     if (n <= 0) return;
@@ -637,6 +637,34 @@ void show_turned(Picture& screen, const Picture& room, const ViewMap& m) {
     }
 }
 }  // namespace
+
+Canvas::ViewMap Canvas::view_map(const View& v) const {
+    ViewMap m;
+    const bool finite = std::isfinite(v.cam_x) && std::isfinite(v.cam_y) && std::isfinite(v.cam_w) &&
+                        std::isfinite(v.cam_h) && std::isfinite(v.angle);
+    if (!finite || v.cam_w == 0 || v.cam_h == 0) return m;
+    const ScreenMap screen(v, reduce_flashing_ ? 0.5 : 1.0);
+    m.shows = true;
+    m.port_x = screen.port_x, m.port_y = screen.port_y;
+    m.sw = screen.sw, m.sh = screen.sh;
+    m.ccx = screen.ccx, m.ccy = screen.ccy;
+    m.c = screen.t.c, m.s = screen.t.s;
+    return m;
+}
+
+bool Canvas::ViewMap::room_point(int sx, int sy, double& rx, double& ry) const {
+    if (!shows || sx < std::max(0, port_x) || sx > std::min(W - 1, W - 1 + port_x) || sy < std::max(0, port_y) ||
+        sy > std::min(H - 1, H - 1 + port_y))
+        return false;
+    room_at(sx, sy, rx, ry);
+    return rx >= 0 && rx < W && ry >= 0 && ry < H;
+}
+
+void Canvas::ViewMap::room_at(int sx, int sy, double& rx, double& ry) const {
+    const double ex = (sx - port_x + 0.5 - W / 2.0) * sw, ey = (sy - port_y + 0.5 - H / 2.0) * sh;
+    rx = ccx + (c * ex - s * ey);
+    ry = ccy + (s * ex + c * ey);
+}
 
 // The room as it is, pixel for pixel: its frame becomes the screen and is
 // made opaque where it lies, its alpha kept aside, which costs a third less
@@ -678,7 +706,7 @@ void Canvas::show_view(const View& v) {
         clear_opaque_black(screen_);
         return;
     }
-    const ViewMap m(v, reduce_flashing_ ? 0.5 : 1.0);
+    const ScreenMap m(v, reduce_flashing_ ? 0.5 : 1.0);
     if (m.port_x == 0 && m.port_y == 0 && m.t.c == 1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 && v.cam_w == W &&
         v.cam_h == H)
         show_in_place();

@@ -89,6 +89,21 @@ public:
     // shifted port, or a camera with no area shows black. The screen stays
     // opaque: nothing drawn on it writes its alpha channel.
     void show_view(const View& view);
+    // Where show_view samples the room for each screen pixel, worked out
+    // once for a view: room_point gives the room point shown at the centre of
+    // screen pixel (sx, sy), false where the screen shows black there
+    // (outside the room, the shifted port, or a camera with no area).
+    struct ViewMap {
+        bool shows = false;
+        int port_x = 0, port_y = 0;
+        double sw = 1, sh = 1, ccx = 0, ccy = 0, c = 1, s = 0;
+        bool room_point(int sx, int sy, double& rx, double& ry) const;
+        // The same point without the tests: a screen pixel's centre, relative
+        // to the port's centre, scaled to the camera and turned back by the
+        // angle: room = centre + R(-angle) * ((q - port centre) * camera / port).
+        void room_at(int sx, int sy, double& rx, double& ry) const;
+    };
+    ViewMap view_map(const View& view) const;
     // The finished picture (after show_view and the over-screen layer).
     const Picture& screen() const { return screen_; }
     // The room's frame as drawn (its alpha channel too), until the next

@@ -70,10 +70,9 @@ bool rects_overlap(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-bool shape_contains(const Entity& e, double px, double py) {
-    Shape p = shape_of(e);
-    return p.valid && covers(p, px, py);
-}
+bool shape_contains(const Entity& e, double px, double py) { return shape_contains(shape_of(e), px, py); }
+
+bool shape_contains(const PlacedShape& p, double px, double py) { return p.valid && covers(p, px, py); }
 
 bool shapes_overlap(const Entity& a, const Entity& b) { return shapes_overlap(shape_of(a), shape_of(b)); }
 

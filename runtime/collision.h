@@ -46,7 +46,9 @@ bool shapes_overlap(const PlacedShape& a, const PlacedShape& b);
 // Whether the segment from (x1, y1) to (x2, y2) touches the entity's shape.
 bool segment_touches(const Entity& e, double x1, double y1, double x2, double y2);
 
-// Whether the entity's shape covers the room point (px, py).
+// Whether the entity's shape covers the room point (px, py); the placed
+// form for many points on one shape.
 bool shape_contains(const Entity& e, double px, double py);
+bool shape_contains(const PlacedShape& p, double px, double py);
 
 }  // namespace vl

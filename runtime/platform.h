@@ -12,6 +12,7 @@
 
 #include "runtime/canvas.h"
 #include "runtime/input.h"
+#include "runtime/driver.h"
 #include "runtime/input_script.h"
 
 namespace vl {
@@ -45,6 +46,8 @@ public:
     // that was reset or went away): the off-screen pictures the game drew
     // before then are to be taken as lost with it.
     virtual bool take_context_lost() { return false; }
+    // The practice keys since the last call (rewind held, toggles pressed).
+    virtual ToolKeys take_tools() { return {}; }
 };
 
 // No window: no input but the script, nothing shown, and a message box is a

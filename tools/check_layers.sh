@@ -11,7 +11,8 @@ cd "$root" || exit 2
 
 # folder layer: the runtime, the art and sounds, the game's base, the kinds
 # in the order they build on each other, the turn scripts, the assembly
-# (rooms, battle set-up, turn dispatch), the platform (frame driver, command
+# (rooms, battle set-up, turn dispatch), the built-in player and the practice
+# tools, the platform (frame driver, command
 # line, main, SDL), and what uses all of it.
 layers='
 runtime 0
@@ -24,10 +25,11 @@ commands 6
 screens 7
 turns 8
 assembly 9
-platform 10
-bench 11
-desktop 11
-tests 11
+play 10
+platform 11
+bench 12
+desktop 12
+tests 12
 '
 
 find . \( -name .git -o -name 'build*' -o -name node_modules \) -prune -o \

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -211,6 +212,11 @@ public:
     }
 
     bool take_context_lost() override { return std::exchange(context_lost_, false); }
+    ToolKeys take_tools() override {
+        ToolKeys t{!rewind_held_.empty(), slow_pressed_, shapes_pressed_};
+        slow_pressed_ = shapes_pressed_ = false;
+        return t;
+    }
 
     SdlWindowProbe probe() const { return {window_, textures_made_, renderers_made_}; }
     void fail_draws(int n) { failing_draws_ = n; }
@@ -242,6 +248,8 @@ private:
                 break;
             case SDL_WINDOWEVENT: window_event(ev.window); break;
             case SDL_KEYDOWN:
+                // The practice keys never reach the game, nor act under the menu.
+                if (ev.key.repeat == 0 && !menu_) tool_key(ev.key.keysym.scancode, true);
                 if (auto c = key_control(ev.key.keysym.scancode); c && (*c == Control::KeyEscape || menu_)) {
                     menu_key_down(*c, (ev.key.keysym.mod & KMOD_ALT) != 0, ev.key.repeat != 0);
                 } else if (c) {
@@ -252,6 +260,7 @@ private:
                 }
                 break;
             case SDL_KEYUP:
+                tool_key(ev.key.keysym.scancode, false);
                 if (auto c = key_control(ev.key.keysym.scancode)) {
                     map_.key_up(*c, pending_);
                     // Esc let go before the second is up was a tap: it
@@ -265,6 +274,8 @@ private:
             case SDL_CONTROLLERDEVICEREMOVED: remove_pad(ev.cdevice.which); break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
+                if (!(menu_ && ev.type == SDL_CONTROLLERBUTTONDOWN))
+                    tool_button(ev.cbutton.which, ev.cbutton.button, ev.type == SDL_CONTROLLERBUTTONDOWN);
                 if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
                     if (ev.type == SDL_CONTROLLERBUTTONDOWN) menu_ ? close_menu() : open_menu();
                 } else if (auto c = pad_control(ev.cbutton.button); c && menu_) {
@@ -306,6 +317,7 @@ private:
                 // talking to it, so only the keyboard is let go then.
                 if (options_.focus_pause) map_.release_all(pending_);
                 else map_.release_device(InputMap::kKeyboard, pending_);
+                tool_release_device(InputMap::kKeyboard);
                 if (options_.focus_pause && !menu_) {
                     if (!under_) under_ = shown_picture();
                     show_overlay();
@@ -507,7 +519,30 @@ private:
         pads_[id] = pad;
     }
 
+    // The practice keys, which the game never sees: R or a shoulder button
+    // held rewinds; T or the west button toggles slow motion; H or the north
+    // button the hit shapes. Each holder of the rewind is kept by device.
+    void tool_key(SDL_Scancode s, bool down) {
+        if (s == SDL_SCANCODE_R) tool_hold(InputMap::kKeyboard, 0, down);
+        if (down && s == SDL_SCANCODE_T) slow_pressed_ = true;
+        if (down && s == SDL_SCANCODE_H) shapes_pressed_ = true;
+    }
+    void tool_button(int pad, Uint8 button, bool down) {
+        if (button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER || button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
+            tool_hold(pad, button, down);
+        if (down && button == SDL_CONTROLLER_BUTTON_X) slow_pressed_ = true;
+        if (down && button == SDL_CONTROLLER_BUTTON_Y) shapes_pressed_ = true;
+    }
+    void tool_hold(int device, int control, bool down) {
+        if (down) rewind_held_.insert({device, control});
+        else rewind_held_.erase({device, control});
+    }
+    void tool_release_device(int device) {
+        std::erase_if(rewind_held_, [&](const std::pair<int, int>& h) { return h.first == device; });
+    }
+
     void remove_pad(SDL_JoystickID id) {
+        tool_release_device(id);
         map_.release_device(id, pending_);
         sticks_.erase(id);
         if (auto it = pads_.find(id); it != pads_.end()) {
@@ -863,6 +898,8 @@ private:
     int failing_draws_ = 0;   // draws still to fail, for tests
     int textures_made_ = 0, renderers_made_ = 0;
     bool closed_ = false;
+    std::set<std::pair<int, int>> rewind_held_;  // (device, control) holding the rewind
+    bool slow_pressed_ = false, shapes_pressed_ = false;
     // Assumed in view and focused until the window says otherwise, so a
     // desktop that never reports focus still plays.
     bool focused_ = true;

@@ -111,6 +111,49 @@ TEST_F(SdlWindowTest, AControllerPluggedInDuringPlayActsAsTheKeys) {
     EXPECT_EQ(last, (W{"Down up", "Up up", "X up"}));
 }
 
+TEST_F(SdlWindowTest, PracticeKeysGoToTheToolsAndNeverToTheGame) {
+    key(SDL_KEYDOWN, SDL_SCANCODE_R, SDLK_r);
+    key(SDL_KEYDOWN, SDL_SCANCODE_T, SDLK_t);
+    key(SDL_KEYUP, SDL_SCANCODE_T, SDLK_t);
+    EXPECT_EQ(poll(), W{});
+    ToolKeys t = window->take_tools();
+    EXPECT_TRUE(t.rewind);
+    EXPECT_TRUE(t.slow_motion);
+    EXPECT_FALSE(t.hit_shapes);
+    // Held on: still rewinding; a toggle counts once per press.
+    key(SDL_KEYDOWN, SDL_SCANCODE_H, SDLK_h);
+    EXPECT_EQ(poll(), W{});
+    t = window->take_tools();
+    EXPECT_TRUE(t.rewind);
+    EXPECT_FALSE(t.slow_motion);
+    EXPECT_TRUE(t.hit_shapes);
+    key(SDL_KEYUP, SDL_SCANCODE_R, SDLK_r);
+    EXPECT_EQ(poll(), W{});
+    EXPECT_FALSE(window->take_tools().rewind);
+
+    // A controller's shoulder rewinds until it is let go or unplugged.
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    EXPECT_EQ(poll(), W{});
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(pad, nullptr);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_Y, 1);
+    EXPECT_EQ(poll(), W{});
+    t = window->take_tools();
+    EXPECT_TRUE(t.rewind);
+    EXPECT_TRUE(t.hit_shapes);
+    SDL_JoystickDetachVirtual(index);
+    EXPECT_EQ(poll(), W{});
+    EXPECT_FALSE(window->take_tools().rewind);
+}
+
 TEST_F(SdlWindowTest, FingersBecomeTouchPointsInScreenCoordinates) {
     SDL_Event ev{};
     ev.type = SDL_FINGERDOWN;

@@ -118,6 +118,9 @@ inline std::string check_options(const std::vector<std::string>& args) {
     if (o.music_volume < 0 || o.music_volume > 100 || o.sound_volume < 0 || o.sound_volume > 100)
         return "a volume out of range accepted";
     if (o.scale && *o.scale < 1) return "--scale " + std::to_string(*o.scale) + " accepted";
+    if (o.practice < 0 || o.practice > 7) return "--practice " + std::to_string(o.practice) + " accepted";
+    if (o.autoplay && (o.practice || !o.input_path.empty())) return "--autoplay with --practice or --input accepted";
+    if (o.practice && !o.record_path.empty()) return "--practice with --record accepted";
     return {};
 }
 

@@ -45,6 +45,8 @@ TEST(Options, AcceptsEveryOptionInBothForms) {
 
     EXPECT_TRUE(std::get<Options>(parse({"--trace", "t", "--trace-kinds", "all"})).trace_all_kinds);
     EXPECT_EQ(std::get<Options>(parse({"--fps", "1000"})).fps, 1000);
+    EXPECT_EQ(std::get<Options>(parse({"--practice", "7"})).practice, 7);
+    EXPECT_TRUE(std::get<Options>(parse({"--autoplay", "--record", "r.txt"})).autoplay);
     EXPECT_EQ(std::get<Options>(parse({"--list-assets"})).action, Options::Action::ListAssets);
     EXPECT_EQ(std::get<Options>(parse({"--contact-sheet", "s.png"})).contact_sheet_path, "s.png");
 }
@@ -81,6 +83,11 @@ TEST(Options, RejectsBadInputWithOneLineNamingIt) {
         {{"--frames", "10", "--screenshot", "11:a.png"}, "--screenshot: frame 11 comes after --frames 10"},
         {{"--list-assets", "--version"},
          "--version cannot be combined with another of --help, --version, --list-assets and --contact-sheet"},
+        {{"--practice", "0"}, "--practice: 0 is out of range (1 to 7)"},
+        {{"--practice", "8"}, "--practice: 8 is out of range (1 to 7)"},
+        {{"--autoplay", "--input", "in.txt"}, "--autoplay cannot be combined with --input"},
+        {{"--autoplay", "--practice", "2"}, "--autoplay cannot be combined with --practice"},
+        {{"--practice", "2", "--record", "r.txt"}, "--practice cannot be combined with --record"},
         {{"--bogus"}, "unknown option '--bogus' (try --help)"},
         {{"-x"}, "unknown option '-x' (try --help)"},
         {{"play"}, "unexpected argument 'play' (try --help)"},
