@@ -81,15 +81,27 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
 
     if (pacer) pacer->start();
     if (bench_ && !bench_start_) bench_start_.emplace(*game_);  // as the test or the launch left it
-    bool closed = false;
     while (!failed_) {
         if (pacer && game_->frame() > 0) pacer->wait();
-        if (!hold(display, audio, pacer) || !frame(display, audio, err)) {
-            closed = true;
+        if (!hold(display, audio, pacer)) {
+            closed_ = true;
             break;
         }
-        if (game_->ended() || (options_.frames && game_->frame() >= *options_.frames)) break;
+        if (!step(display, audio, err)) break;
     }
+    return finish(err);
+}
+
+bool App::step(Display& display, AudioDevice* audio, std::ostream& err) {
+    if (bench_ && !bench_start_) bench_start_.emplace(*game_);
+    if (!frame(display, audio, err)) {
+        closed_ = true;
+        return false;
+    }
+    return !failed_ && !game_->ended() && !(options_.frames && game_->frame() >= *options_.frames);
+}
+
+int App::finish(std::ostream& err) {
     if (trace_.is_open()) {
         trace_.flush();
         if (!trace_) {
@@ -107,12 +119,12 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
     if (failed_) return 2;
     if (bench_) {
         std::optional<std::uint64_t> end;
-        if (!closed) end = state_hash(*game_);
+        if (!closed_) end = state_hash(*game_);
         bench_->simulate_again(*bench_start_, bench_events_, end);
         *out_ << bench_->text();
         out_->flush();
     }
-    if (!closed) {
+    if (!closed_) {
         for (const auto& s : options_.screenshots) {
             if (s.frame > game_->frame()) {
                 err << printable(s.path) << ": not written: the game ended after frame " << game_->frame()

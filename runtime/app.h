@@ -41,6 +41,15 @@ public:
     // Returns the exit code; a failure is one line on `err`.
     int run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& err);
 
+    // The same loop for a host that calls back once a frame instead (the
+    // browser page), which paces and pauses the frames itself: step() runs
+    // the next frame and says whether the run goes on (false once the game
+    // has ended, --frames is reached, a screenshot failed or the window was
+    // closed); finish(), after the last step, is run()'s ending and returns
+    // its exit code.
+    bool step(Display& display, AudioDevice* audio, std::ostream& err);
+    int finish(std::ostream& err);
+
     // The state the loop runs; tests may set it up before run().
     Game& game() { return *game_; }
     const Game& game() const { return *game_; }
@@ -70,6 +79,7 @@ private:
     std::optional<Game> bench_start_;
     std::vector<ScriptEvent> bench_events_;
     bool failed_ = false;
+    bool closed_ = false;  // the window was closed before the run's end
 };
 
 // A seed from the wall clock, for runs that give none.
