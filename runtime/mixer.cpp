@@ -56,10 +56,17 @@ struct Mixer::Impl {
     Impl(const Assets& a, int effect_voices) : assets(a) {
         voices[kEffects].resize(static_cast<std::size_t>(std::max(effect_voices, 1)));
         voices[kMusic].resize(kMusicVoices);
-        warm = std::thread([&a] {
+        auto make_samples = [&a] {
             for (const Sound& s : a.sounds())
                 if (s.samples) (void)s.samples->size();
-        });
+        };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // A browser page without threads makes them here, once, when its
+        // sound starts.
+        make_samples();
+#else
+        warm = std::thread(make_samples);
+#endif
     }
     ~Impl() {
         if (warm.joinable()) warm.join();
