@@ -114,7 +114,8 @@ async function openPage(query, { touch = false } = {}) {
   page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn') errors.push(m.text()); });
   await page.setViewport({ width: 640, height: 508, hasTouch: touch });
   await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.vorlumenTest && document.getElementById('seed').textContent !== '');
+  await page.waitForFunction((step) => (!step || window.vorlumenTest) && document.getElementById('seed').textContent !== '',
+    {}, query.includes('step='));
   page.errors = errors;
   return page;
 }
@@ -249,6 +250,33 @@ await check('bad input: a bad parameter, a malformed and a foreign replay are me
   text = await problems(page);
   for (const want of ['only a file from this site', '--debug takes no value'])
     if (!text.includes(want)) throw new Error(`no message '${want}' in: ${text}`);
+  await page.close();
+});
+
+// At its own pace, the page stops while it is away and goes on when it is back.
+await check('pause: a page that loses focus shows no new frame until it has it again', async () => {
+  const page = await openPage('?seed=7');
+  await page.evaluate(() => {
+    window.shown = 0;
+    const present = Module.page.present;
+    Module.page.present = (p) => { ++window.shown; present(p); };
+  });
+  await page.keyboard.press('KeyZ');
+  await page.waitForFunction(() => window.shown >= 10);
+  const away = await page.evaluate(() => {
+    document.hasFocus = () => false;
+    dispatchEvent(new Event('blur'));
+    return window.shown;
+  });
+  await new Promise((r) => setTimeout(r, 400));
+  const during = await page.evaluate(() => window.shown);
+  if (during !== away) throw new Error(`${during - away} frames were shown while the page was away`);
+  await page.evaluate(() => {
+    document.hasFocus = () => true;
+    dispatchEvent(new Event('focus'));
+  });
+  await page.waitForFunction((n) => window.shown >= n + 10, {}, during);
+  clean(page);
   await page.close();
 });
 
