@@ -138,6 +138,7 @@ async function play(page, steps) {
     else if (action === 'down') await page.keyboard.down(rest[0]);
     else if (action === 'up') await page.keyboard.up(rest[0]);
     else if (action === 'tap') await page.touchscreen.tap(rest[0], rest[1]);
+    else if (action === 'fullscreen') await page.waitForFunction((on) => !!document.fullscreenElement === on, {}, rest[0]);
   }
   return shots;
 }
@@ -146,7 +147,7 @@ const kGameKey = { KeyZ: 'Z', Enter: 'Z', KeyX: 'X', ShiftLeft: 'X', ArrowLeft: 
   ArrowUp: 'Up', ArrowDown: 'Down' };
 function script(steps) {
   return steps.map(([at, action, a, b]) => {
-    if (action === 'down' || action === 'up') return `${at + 1} ${kGameKey[a]} ${action}\n`;
+    if ((action === 'down' || action === 'up') && kGameKey[a]) return `${at + 1} ${kGameKey[a]} ${action}\n`;
     if (action === 'tap') return `${at + 1} touch 0 ${a} ${b} down\n${at + 1} touch 0 ${a} ${b} up\n`;
     return '';
   }).join('');
@@ -175,9 +176,12 @@ function clean(page) {
 }
 
 // The title, a battle reached with Z and Enter, the heart moved with held
-// arrows and X; the Z that starts the page is not the title's.
+// arrows and X; the Z that starts the page is not the title's, and F4 turns
+// fullscreen on and off without the game seeing it.
 const kKeys = [
-  [30, 'shot'], [60, 'down', 'KeyZ'], [61, 'up', 'KeyZ'], [200, 'shot'], [260, 'down', 'Enter'],
+  [30, 'shot'], [60, 'down', 'KeyZ'], [61, 'up', 'KeyZ'], [100, 'down', 'F4'], [100, 'up', 'F4'],
+  [101, 'fullscreen', true], [120, 'down', 'F4'], [120, 'up', 'F4'], [121, 'fullscreen', false],
+  [200, 'shot'], [260, 'down', 'Enter'],
   [262, 'up', 'Enter'], [400, 'shot'], [420, 'down', 'ArrowRight'], [470, 'down', 'ShiftLeft'],
   [500, 'up', 'ShiftLeft'], [540, 'up', 'ArrowRight'], [541, 'down', 'KeyZ'], [542, 'up', 'KeyZ'],
   [700, 'shot'], [900, 'shot'],

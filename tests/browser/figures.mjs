@@ -1,11 +1,12 @@
 // The page's figures for the README, measured in headless Chromium (not a
 // test: nothing here fails on a number):
-//   node figures.mjs PAGE_DIR
+//   node figures.mjs PAGE_DIR [SCREENSHOT.png]
 // the page's files and their gzipped size; from navigation to the page being
 // ready and to the first frame drawn (the key that starts it pressed as soon
 // as the page can take it); and ten seconds of play at the game's pace: frames
 // shown, and the time the page's own work (the game's frames, drawing the
-// canvas and feeding the sound) took of one core.
+// canvas and feeding the sound) took of one core; then, if asked, a
+// screenshot of the whole page.
 import { readdirSync, readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -13,7 +14,7 @@ import { extname, join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
-const pageDir = process.argv[2];
+const [pageDir, screenshot] = process.argv.slice(2);
 let total = 0, gz = 0;
 for (const f of readdirSync(pageDir)) {
   const bytes = readFileSync(join(pageDir, f));
@@ -41,7 +42,7 @@ if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium-headless-shell',
   headless: 'shell', args, userDataDir: profile });
 const page = await browser.newPage();
-await page.setViewport({ width: 1280, height: 1000 });
+await page.setViewport({ width: 1400, height: 1000 });
 // Times every display callback of the page (its whole work: the game's frame,
 // the canvas, the sound) and counts the pictures drawn.
 await page.evaluateOnNewDocument(() => {
@@ -54,7 +55,7 @@ await page.evaluateOnNewDocument(() => {
     ++window.figures.refreshes;
   });
 });
-await page.goto(`http://127.0.0.1:${server.address().port}/?seed=7`);
+await page.goto(`http://127.0.0.1:${server.address().port}/?seed=7&debug`);
 await page.waitForFunction(() => document.getElementById('seed').textContent !== '', { polling: 1 });
 await page.keyboard.press('KeyX');
 await page.waitForFunction(() => performance.getEntriesByName('vorlumen-first-frame').length > 0, { polling: 1 });
@@ -74,12 +75,13 @@ const counted = () => page.evaluate(() => {
   return performance.now();
 });
 const t0 = await counted();
-// The battle, with the heart moving, for most of the time.
+// The battle (HP held by debug), with the heart moving, for most of the time.
 await page.keyboard.press('KeyZ');
 await new Promise((r) => setTimeout(r, 3000));
 await page.keyboard.press('KeyZ');
 await page.keyboard.down('ArrowRight');
 await new Promise((r) => setTimeout(r, 7000));
+if (screenshot) await page.screenshot({ path: screenshot });
 await page.keyboard.up('ArrowRight');
 const r = await page.evaluate((t) => ({ ms: performance.now() - t, shown: window.figures.shown(),
   busy: window.figures.busy, refreshes: window.figures.refreshes }), t0);
