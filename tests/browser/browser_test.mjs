@@ -107,8 +107,9 @@ const browser = await puppeteer.launch({
   headless: 'shell', args, userDataDir: join(work, 'profile'),
 });
 
-async function openPage(query, { touch = false } = {}) {
+async function openPage(query, { touch = false, init = null } = {}) {
   const page = await browser.newPage();
+  if (init) await page.evaluateOnNewDocument(init);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn') errors.push(m.text()); });
@@ -257,29 +258,40 @@ await check('bad input: a bad parameter, a malformed and a foreign replay are me
   await page.close();
 });
 
-// At its own pace, the page stops while it is away and goes on when it is back.
-await check('pause: a page that loses focus shows no new frame until it has it again', async () => {
-  const page = await openPage('?seed=7');
+// At its own pace, the page stops while it is away, its sound too, and goes
+// on when it is back.
+await check('pause: a page that loses focus shows no new frame and sends no sound until it has it again', async () => {
+  // Counts the pictures shown and the samples sent to the sound output.
+  const page = await openPage('?seed=7', { init: () => {
+    window.samples = 0;
+    const post = MessagePort.prototype.postMessage;
+    MessagePort.prototype.postMessage = function (data, transfer) {
+      if (data instanceof Float32Array) window.samples += data.length;
+      return post.call(this, data, transfer);
+    };
+  } });
   await page.evaluate(() => {
     window.shown = 0;
     const present = Module.page.present;
     Module.page.present = (p) => { ++window.shown; present(p); };
   });
   await page.keyboard.press('KeyZ');
-  await page.waitForFunction(() => window.shown >= 10);
-  const away = await page.evaluate(() => {
+  await page.waitForFunction(() => window.shown >= 10 && window.samples > 0);
+  const count = () => page.evaluate(() => [window.shown, window.samples]);
+  await page.evaluate(() => {
     document.hasFocus = () => false;
     dispatchEvent(new Event('blur'));
-    return window.shown;
   });
+  const away = await count();
   await new Promise((r) => setTimeout(r, 400));
-  const during = await page.evaluate(() => window.shown);
-  if (during !== away) throw new Error(`${during - away} frames were shown while the page was away`);
+  const during = await count();
+  if (during[0] !== away[0]) throw new Error(`${during[0] - away[0]} frames were shown while the page was away`);
+  if (during[1] !== away[1]) throw new Error(`${during[1] - away[1]} samples were sent while the page was away`);
   await page.evaluate(() => {
     document.hasFocus = () => true;
     dispatchEvent(new Event('focus'));
   });
-  await page.waitForFunction((n) => window.shown >= n + 10, {}, during);
+  await page.waitForFunction(([n, s]) => window.shown >= n + 10 && window.samples > s, {}, during);
   clean(page);
   await page.close();
 });

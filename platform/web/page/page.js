@@ -21,7 +21,7 @@
 
   // ---- the game's calls (platform/web/page_calls.h) ----
   let firstFrame = true;
-  const sound = { ctx: null, node: null, rate: 0, written: 0, played: 0, queue: [], queued: 0, target: 0 };
+  const sound = { ctx: null, node: null, rate: 0, written: 0, played: 0, queue: [], target: 0 };
   const hooks = {
     present(ptr) {
       const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, ptr, 640 * 480 * 4);
@@ -72,7 +72,7 @@
       const samples = Module.HEAPF32.slice(ptr >> 2, (ptr >> 2) + n);
       sound.written += n;
       if (sound.node.port) sound.node.port.postMessage(samples, [samples.buffer]);
-      else { sound.queue.push(samples); sound.queued += n; }
+      else sound.queue.push(samples);
     },
     audioPause(paused) {
       if (!sound.ctx) return;
@@ -112,15 +112,8 @@
       const node = sound.ctx.createScriptProcessor(1024, 0, 1);
       node.onaudioprocess = (ev) => {
         const out = ev.outputBuffer.getChannelData(0);
-        let i = 0;
-        while (i < out.length && sound.queue.length) {
-          const head = sound.queue[0];
-          const take = Math.min(head.length, out.length - i);
-          out.set(head.subarray(0, take), i);
-          i += take;
-          if (take === head.length) sound.queue.shift(); else sound.queue[0] = head.subarray(take);
-        }
-        if (i < out.length) { out.fill(0, i); if (sound.written > 0) grow(); }
+        const i = vorlumenDrain(sound.queue, out);
+        if (i < out.length && sound.written > 0) grow();
         sound.played += i;
       };
       node.connect(sound.ctx.destination);
