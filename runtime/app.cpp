@@ -17,6 +17,18 @@
 
 namespace vl {
 
+namespace {
+
+// Sixteen hexadecimal digits, so that lines of hashes compare as text.
+std::string hex64(std::uint64_t v) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string s(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<std::size_t>(i)] = kDigits[v & 15];
+    return s;
+}
+
+}  // namespace
+
 std::uint64_t seed_from_clock() {
     auto t = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     auto s = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -56,6 +68,10 @@ std::variant<std::unique_ptr<App>, std::string> App::prepare(const Options& opti
         app->trace_.open(options.trace_path, std::ios::binary | std::ios::trunc);
         if (!app->trace_) return options.trace_path + ": cannot write the trace";
         app->trace_ << trace_header(seed, options.fps) << '\n';
+    }
+    if (!options.hashes_path.empty()) {
+        app->hashes_.open(options.hashes_path, std::ios::binary | std::ios::trunc);
+        if (!app->hashes_) return options.hashes_path + ": cannot write the hashes";
     }
     if (!options.record_path.empty()) {
         app->record_.open(options.record_path, std::ios::binary | std::ios::trunc);
@@ -113,6 +129,13 @@ int App::finish(std::ostream& err) {
         record_.flush();
         if (!record_) {
             err << printable(options_.record_path) << ": cannot write the recording\n";
+            return 2;
+        }
+    }
+    if (hashes_.is_open()) {
+        hashes_.flush();
+        if (!hashes_) {
+            err << printable(options_.hashes_path) << ": cannot write the hashes\n";
             return 2;
         }
     }
@@ -210,7 +233,10 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     for (auto id : g.take_released_surfaces()) canvas_->surface_release(id);
     for (const auto& m : messages) display.show_message(g.caption(), m);
 
+    const std::uint64_t frame = g.frame();
     g.end_frame();
+    // After the room change, so the line holds the state the next frame starts from.
+    if (hashes_.is_open()) hashes_ << frame << ' ' << hex64(state_hash(g)) << '\n';
     if (bench_) bench_->add(laps.finish(g.frame(), living));
     return true;
 }

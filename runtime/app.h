@@ -71,6 +71,7 @@ private:
     std::ofstream trace_;
     TraceKinds trace_kinds_;
     std::ofstream record_;
+    std::ofstream hashes_;
     std::vector<ScriptEvent> events_;  // this frame's input, as it is applied
     // --bench: the timings, the state at launch and every input event, to
     // run the same frames again undrawn at the end.

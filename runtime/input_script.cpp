@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/real_text.h"
 #include "runtime/text.h"
 
 namespace vl {
@@ -30,7 +31,7 @@ namespace {
 
 std::string shortest(double v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = real_to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, end) : "0";
 }
 
@@ -76,7 +77,7 @@ std::vector<std::string_view> split_words(std::string_view line) {
 
 bool parse_real(std::string_view s, double& out) {
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [end, ec] = real_from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(out);
 }
 

@@ -144,12 +144,14 @@ struct Parser {
             else return fail("--platform: '" + std::string(v) + "' is not one of desktop, android");
             return true;
         }
-        if (name == "--input" || name == "--trace" || name == "--contact-sheet" || name == "--record") {
+        if (name == "--input" || name == "--trace" || name == "--contact-sheet" || name == "--record" ||
+            name == "--hashes") {
             if (!once(name) || !value(name, inline_value, v)) return false;
             if (v.empty()) return fail(std::string(name) + " needs a file name");
             if (name == "--input") opt.input_path = v;
             else if (name == "--trace") opt.trace_path = v;
             else if (name == "--record") opt.record_path = v;
+            else if (name == "--hashes") opt.hashes_path = v;
             else {
                 opt.contact_sheet_path = v;
                 return set_action(Options::Action::ContactSheet, name);
@@ -252,6 +254,7 @@ std::string usage_text() {
            "                        button acts as touch point 0)\n"
            "  --trace FILE          write one JSON line per frame\n"
            "  --trace-kinds K,...   also list every living entity of these kinds in the trace ('all' for every kind)\n"
+           "  --hashes FILE         write each frame's number and the hash of the whole game state after it\n"
            "  --screenshot F:FILE   write frame F as a PNG (repeatable)\n"
            "  --list-assets         print the images, sounds and fonts and exit\n"
            "  --contact-sheet FILE  write every image with all its frames on one PNG and exit\n"

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <vector>
 
 #include "runtime/assets.h"
+#include "runtime/real_text.h"
 
 namespace vl::synth {
 
@@ -48,7 +48,7 @@ inline double exp_fast(double x) {
     double p = 1 + f * (1 + f * (0.5 + f * (1.0 / 6 + f * (1.0 / 24 + f * (1.0 / 120 + f * (1.0 / 720))))));
     // p * 2^n, with 2^n built from its exponent bits (n is within -1011..1010).
     auto bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(n) + 1023) << 52;
-    return p * std::bit_cast<double>(bits);
+    return p * double_of(bits);
 }
 
 // White noise from a fixed seed, so a recipe renders the same samples on
