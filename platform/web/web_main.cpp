@@ -36,6 +36,7 @@ struct Page {
     std::unique_ptr<App> app;
     std::unique_ptr<WebAudioDevice> audio;
     FrameGate gate;
+    int audio_rate = 0;    // the sound output's, once there is one
     bool started = false;  // the player has clicked or pressed a key
     bool away = false;     // the tab is hidden or lost focus
     bool ended = false;
@@ -62,11 +63,19 @@ struct Page {
         }
         options = o;
         app = std::move(std::get<std::unique_ptr<App>>(prepared));
+        // The last session's sounds end with it.
+        if (audio) open_sound();
         display = std::make_unique<WebDisplay>(o.platform);
         ended = false;
         gate = FrameGate(o.fps);
         page_session(std::to_string(*o.seed).c_str(), o.record_path.c_str());
         return true;
+    }
+
+    void open_sound() {
+        audio = std::make_unique<WebAudioDevice>(
+            assets, Volumes{options.music_volume, options.sound_volume, false}, audio_rate);
+        if (away) audio->pause(true);
     }
 
     void frame() {
@@ -104,9 +113,8 @@ EMSCRIPTEN_KEEPALIVE Page* vl_page_open(const char* query, int touch_device) {
 EMSCRIPTEN_KEEPALIVE void vl_page_gesture(Page* page, int audio_rate) {
     if (page->started) return;
     page->started = true;
-    if (audio_rate > 0 && !page->options.mute)
-        page->audio = std::make_unique<vl::WebAudioDevice>(
-            page->assets, vl::Volumes{page->options.music_volume, page->options.sound_volume, false}, audio_rate);
+    page->audio_rate = audio_rate;
+    if (audio_rate > 0 && !page->options.mute) page->open_sound();
     page->gate.restart();
     if (page->params.step)
         while (!page->ended && page->app->game().frame() < *page->params.step) page->frame();

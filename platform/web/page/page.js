@@ -236,7 +236,10 @@
     if (document.fullscreenElement) document.exitFullscreen();
     else if (el.requestFullscreen) el.requestFullscreen().catch(() => {});
   }
-  $('fullscreen').addEventListener('click', (e) => { toggleFullscreen(); e.currentTarget.blur(); });
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+  // The bar's controls give the keyboard back at once, so space or Enter
+  // meant for the game never presses one of them again.
+  $('bar').addEventListener('click', () => setTimeout(() => document.activeElement && document.activeElement.blur()));
   document.addEventListener('fullscreenchange', layout);
   addEventListener('resize', layout);
   if (window.visualViewport) visualViewport.addEventListener('resize', layout);
