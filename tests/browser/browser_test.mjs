@@ -237,6 +237,29 @@ await check('replay: a desktop recording given as ?replay= plays identically', a
   await page.close();
 });
 
+// The whole debug playthrough (Z every 4 frames, as a replay) to the end of
+// the credits: the game's last message, the end, and a new game.
+await check('playthrough: title to credits as a replay, the last message, then a new game', async () => {
+  let z4 = '# replay: vorlumen --seed 7 --debug --input z4.txt\n';
+  for (let f = 4; f <= 20000; f += 4) z4 += `${f} Z tap\n`;
+  writeFileSync(join(work, 'z4.txt'), z4);
+  const page = await openPage('?step=1&replay=/fixtures/z4.txt');
+  await page.waitForFunction(() => document.getElementById('seed').textContent === 'seed 7');
+  await page.keyboard.press('KeyX');
+  const last = await run(page, 20000);
+  const message = await page.evaluate(() => !document.getElementById('message').hidden &&
+    document.getElementById('message-text').textContent);
+  if (message !== 'loser!') throw new Error(`frame ${last}: the message box shows ${JSON.stringify(message)}`);
+  same(nativeShots('z4', ['--seed', '7', '--debug'], z4, [last]), { [last]: await canvas(page) }, 'playthrough');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('end').hidden);
+  await page.keyboard.press('KeyZ');
+  await page.waitForFunction(() => document.getElementById('end').hidden);
+  if ((await run(page, 5)) !== 5) throw new Error('no new game after the end');
+  clean(page);
+  await page.close();
+});
+
 // Bad input is a message on the page, and the game goes on.
 await check('bad input: a bad parameter, a malformed and a foreign replay are messages; the game runs', async () => {
   writeFileSync(join(work, 'bad.txt'), '# a replay\n10 Z tap\n20 Q tap\n');
