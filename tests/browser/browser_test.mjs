@@ -11,11 +11,10 @@
 // a known frame.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launch, serve } from './harness.mjs';
 
 const [native, pageDir] = process.argv.slice(2);
 if (!native || !pageDir || !existsSync(join(pageDir, 'index.html'))) {
@@ -86,26 +85,8 @@ function nativeShots(name, args, script, frames) {
 }
 
 // ---- the page, served as any static host would ----
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.txt': 'text/plain' };
-const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-  const file = path.startsWith('/fixtures/') ? join(work, path.slice('/fixtures/'.length))
-    : join(pageDir, path === '/' ? 'index.html' : path);
-  if (!existsSync(file)) { res.writeHead(404); res.end(); return; }
-  res.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' });
-  res.end(readFileSync(file));
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium-headless-shell',
-  headless: 'shell', args, userDataDir: join(work, 'profile'),
-});
+const { server, origin } = await serve(pageDir, work);
+const browser = await launch(join(work, 'profile'), ['--autoplay-policy=user-gesture-required']);
 
 async function openPage(query, { touch = false, init = null } = {}) {
   const page = await browser.newPage();

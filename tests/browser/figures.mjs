@@ -8,11 +8,10 @@
 // canvas and feeding the sound) took of one core; then, if asked, a
 // screenshot of the whole page.
 import { readdirSync, readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
+import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launch, serve } from './harness.mjs';
 
 const [pageDir, screenshot] = process.argv.slice(2);
 let total = 0, gz = 0;
@@ -24,23 +23,9 @@ for (const f of readdirSync(pageDir)) {
 }
 console.log(`files: ${(total / 1e6).toFixed(2)} MB, ${(gz / 1e6).toFixed(2)} MB gzipped`);
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-const server = createServer((req, res) => {
-  const p = new URL(req.url, 'http://x').pathname;
-  const file = join(pageDir, p === '/' ? 'index.html' : p.replace(/\.\./g, ''));
-  try {
-    const body = readFileSync(file);
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-    res.end(body);
-  } catch { res.writeHead(404); res.end(); }
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const { server, origin } = await serve(pageDir);
 const profile = mkdtempSync(join(tmpdir(), 'vorlumen-figures-'));
-const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium-headless-shell',
-  headless: 'shell', args, userDataDir: profile });
+const browser = await launch(profile);
 const page = await browser.newPage();
 await page.setViewport({ width: 1400, height: 1000 });
 // Times every display callback of the page (its whole work: the game's frame,
@@ -55,7 +40,7 @@ await page.evaluateOnNewDocument(() => {
     ++window.figures.refreshes;
   });
 });
-await page.goto(`http://127.0.0.1:${server.address().port}/?seed=7&debug`);
+await page.goto(`${origin}/?seed=7&debug`);
 await page.waitForFunction(() => document.getElementById('seed').textContent !== '', { polling: 1 });
 await page.keyboard.press('KeyX');
 await page.waitForFunction(() => performance.getEntriesByName('vorlumen-first-frame').length > 0, { polling: 1 });
