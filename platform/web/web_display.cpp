@@ -46,6 +46,9 @@ void WebDisplay::present(const Picture& screen, const std::string& caption, cons
 }
 
 void WebDisplay::show_message(const std::string&, const std::string& text) {
+    // The message takes the keyboard, as a desktop message box takes the
+    // window's focus: what was held is let go.
+    map_.release_all(pending_);
     message_open_ = true;
     page_message(text.c_str());
 }

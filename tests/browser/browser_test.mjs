@@ -220,11 +220,12 @@ await check('replay: a desktop recording given as ?replay= plays identically', a
 
 // The whole debug playthrough (Z every 4 frames, as a replay) to the end of
 // the credits: the game's last message, the end, and a new game.
-await check('playthrough: title to credits as a replay, the last message, then a new game', async () => {
+await check('playthrough: title to credits as a replay, the last message dismissed by a tap, then a new game', async () => {
   let z4 = '# replay: vorlumen --seed 7 --debug --input z4.txt\n';
   for (let f = 4; f <= 20000; f += 4) z4 += `${f} Z tap\n`;
   writeFileSync(join(work, 'z4.txt'), z4);
-  const page = await openPage('?step=1&replay=/fixtures/z4.txt');
+  // On a touch screen: the replay's own header still makes it the desktop platform.
+  const page = await openPage('?step=1&replay=/fixtures/z4.txt', { touch: true });
   await page.waitForFunction(() => document.getElementById('seed').textContent === 'seed 7');
   await page.keyboard.press('KeyX');
   const last = await run(page, 20000);
@@ -232,7 +233,7 @@ await check('playthrough: title to credits as a replay, the last message, then a
     document.getElementById('message-text').textContent);
   if (message !== 'loser!') throw new Error(`frame ${last}: the message box shows ${JSON.stringify(message)}`);
   same(nativeShots('z4', ['--seed', '7', '--debug'], z4, [last]), { [last]: await canvas(page) }, 'playthrough');
-  await page.keyboard.press('Enter');
+  await page.touchscreen.tap(320, 240);  // dismisses the message; not the game's
   await page.waitForFunction(() => !document.getElementById('end').hidden);
   await page.keyboard.press('KeyZ');
   await page.waitForFunction(() => document.getElementById('end').hidden);

@@ -167,7 +167,7 @@ TEST_F(WebDisplayTest, ControllersButtonsAndStickAsTheArrowsAndLetGoWhenUnplugge
     for (const auto& ev : e) EXPECT_EQ(ev.type, Type::KeyUp);
 }
 
-TEST_F(WebDisplayTest, TheCaptionGoesToThePageOnlyWhenItChanges) {
+TEST_F(WebDisplayTest, TheCaptionGoesToThePageOnlyWhenItChangesAndAMessageTakesTheKeyboard) {
     WebDisplay d(Platform::Desktop);
     Picture p;
     g_caption.clear();
@@ -176,9 +176,12 @@ TEST_F(WebDisplayTest, TheCaptionGoesToThePageOnlyWhenItChanges) {
     g_caption = "unchanged";
     d.present(p, "Vorlumen", nullptr);
     EXPECT_EQ(g_caption, "unchanged");
+    d.key("KeyZ", true, false, false, 0);
+    poll(d);
     d.show_message("Vorlumen", "loser!");
     EXPECT_EQ(g_message, "loser!");
     EXPECT_TRUE(d.message_open());
+    EXPECT_EQ(poll(d), (std::vector{key(Key::Z, false)})) << "the message takes the keyboard";
     d.close_message();
     EXPECT_FALSE(d.message_open());
 }

@@ -270,6 +270,12 @@
   function fingers(e, phase) {
     e.preventDefault();  // no scrolling, zooming or mouse events made from fingers
     if (!started) { if (phase === 2) gesture(); return; }
+    // Over a message or the end, a tap dismisses it and is not the game's;
+    // fingers already down still move and lift.
+    if (messageOpen || endPending) {
+      if (phase === 2) { if (messageOpen) closeMessage(); else playAgain(); }
+      if (phase === 0) return;
+    }
     const d = devicePixelRatio || 1;
     const box = stage.getBoundingClientRect();
     for (const t of e.changedTouches)
@@ -282,6 +288,7 @@
   function mouse(e, phase) {
     if (e.button !== 0 && phase !== 1) return;
     if (!started) { if (phase === 0) gesture(); return; }
+    if ((messageOpen || endPending) && phase === 0) return;  // the click is the message's or the end's
     const d = devicePixelRatio || 1;
     const box = stage.getBoundingClientRect();
     call('vl_page_mouse', phase, (e.clientX - box.left) * d, (e.clientY - box.top) * d);
