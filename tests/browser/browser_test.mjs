@@ -174,10 +174,14 @@ await check('keyboard: the canvas equals the desktop screenshots frame for frame
   const shots = await play(page, kKeys);
   same(nativeShots('keys', ['--seed', '7', '--debug'], script(kKeys), shotFrames(kKeys)), shots, 'keyboard');
   // What the page recorded plays the same game on the desktop.
-  const record = await page.evaluate(() => {
-    const path = document.getElementById('seed').textContent.replace('seed ', 'vorlumen-') + '.txt';
-    return new TextDecoder().decode(Module.FS.readFile(path));
+  // "save replay": the link's download, read back instead of saved.
+  const { record, name } = await page.evaluate(async () => {
+    const link = document.getElementById('save');
+    link.addEventListener('click', (e) => e.preventDefault());
+    link.click();
+    return { record: await (await fetch(link.href)).text(), name: link.download };
   });
+  if (name !== 'vorlumen-7.txt') throw new Error(`the replay downloads as '${name}'`);
   if (!/^# replay: vorlumen --seed 7 --debug --input vorlumen-7\.txt$/m.test(record))
     throw new Error(`the recording's header is wrong:\n${record.split('\n').slice(0, 2).join('\n')}`);
   const again = nativeShots('recorded', ['--seed', '7', '--debug'], record.replace(/^# replay.*$/m, ''), [900]);
@@ -243,13 +247,25 @@ await check('playthrough: title to credits as a replay, the last message dismiss
 });
 
 // Bad input is a message on the page, and the game goes on.
-await check('bad input: a bad parameter, a malformed and a foreign replay are messages; the game runs', async () => {
+await check('bad input: a bad parameter, malformed replays by address and dropped, a foreign one are messages; the game runs', async () => {
   writeFileSync(join(work, 'bad.txt'), '# a replay\n10 Z tap\n20 Q tap\n');
   let page = await openPage('?seed=5&fps=fast&step=1&replay=/fixtures/bad.txt');
   await page.waitForFunction(() => document.getElementById('problems').childElementCount >= 2);
   let text = await problems(page);
   for (const want of ["--fps: 'fast' is not a whole number", 'bad.txt:3:'])
     if (!text.includes(want)) throw new Error(`no message '${want}' in: ${text}`);
+  // A malformed file dropped on the page, named to run code if it were ever
+  // taken as markup.
+  const dropped = '<img src=x onerror="window.ran=1">.txt';
+  await page.evaluate((name) => {
+    const data = new DataTransfer();
+    data.items.add(new File(['10 Z tap\n11 touch 4 0 0 down\n'], name, { type: 'text/plain' }));
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, dropped);
+  await page.waitForFunction((name) => document.getElementById('problems').textContent.includes(`${name}:2:`), {},
+    dropped);
+  if (await page.evaluate(() => window.ran || document.querySelector('#problems img')))
+    throw new Error('a replay\'s name became markup');
   await page.keyboard.press('KeyZ');
   await run(page, 59);
   same(nativeShots('bad', ['--seed', '5'], '', [60]), { 60: await canvas(page) }, 'after bad input');
