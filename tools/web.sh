@@ -31,12 +31,8 @@ web_build_dir=${WEB_BUILD_DIR:-$vorlumen_root/build-web}
 NODE_PATH=$(dirname "$(dpkg -L node-acorn | grep '/acorn/package.json$' | head -n 1)")
 NODE_PATH=$(dirname "$NODE_PATH")
 export NODE_PATH
-# emscripten builds its C and C++ libraries into its cache on first use;
-# where the packaged cache is not ours to write, it gets one of its own.
-if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
-    EM_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/vorlumen-emscripten
-    export EM_CACHE
-fi
+# Debian's emscripten comes with its C and C++ libraries built, in a cache
+# it only reads: nothing is downloaded or built for it here.
 
 emcmake cmake -S "$vorlumen_root" -B "$web_build_dir" -DCMAKE_BUILD_TYPE=Release \
     -DVORLUMEN_TESTS=OFF -DVORLUMEN_BENCH=OFF

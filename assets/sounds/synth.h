@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/assets.h"
+#include "runtime/maths.h"
 #include "runtime/real_text.h"
 
 namespace vl::synth {
@@ -16,7 +17,7 @@ namespace vl::synth {
 constexpr double kRate = Sound::kSampleRate;
 constexpr double kTau = 2.0 * std::numbers::pi;
 
-inline double midi_hz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+inline double midi_hz(double note) { return 440.0 * vl::exp2((note - 69.0) / 12.0); }
 
 // floor() without the library call (whole numbers well inside 64 bits).
 inline double floor_fast(double v) {
@@ -127,7 +128,7 @@ struct Svf {
     double g = 0, k = 1, ic1 = 0, ic2 = 0;
     double lp = 0, bp = 0, hp = 0;
     void set(double hz, double q) {
-        g = std::tan(std::numbers::pi * std::min(hz, kRate * 0.45) / kRate);
+        g = vl::tan(std::numbers::pi * std::min(hz, kRate * 0.45) / kRate);
         k = 1.0 / q;
     }
     void run(double x) {
