@@ -178,9 +178,13 @@
 
   // ---- replays ----
   const kMaxReplay = 16 * 1024 * 1024;
+  // A replay that plays replaces the session, with any message or end it showed.
   function playReplay(name, text) {
-    if (call('vl_page_replay', name, text) && started) $('end').hidden = true;
+    if (!call('vl_page_replay', name, text)) return;
+    messageOpen = false;
     endPending = false;
+    $('message').hidden = true;
+    $('end').hidden = true;
   }
   function loadReplayFrom(address) {
     let url;
