@@ -56,16 +56,12 @@ struct Mixer::Impl {
     Impl(const Assets& a, int effect_voices) : assets(a) {
         voices[kEffects].resize(static_cast<std::size_t>(std::max(effect_voices, 1)));
         voices[kMusic].resize(kMusicVoices);
-        auto make_samples = [&a] {
-            for (const Sound& s : a.sounds())
-                if (s.samples) (void)s.samples->size();
-        };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        // A browser page without threads makes them here, once, when its
-        // sound starts.
-        make_samples();
+        // A browser page without threads makes them here (or has made them
+        // already, while it waited for the player).
+        make_sound_samples(a);
 #else
-        warm = std::thread(make_samples);
+        warm = std::thread([&a] { make_sound_samples(a); });
 #endif
     }
     ~Impl() {
@@ -137,6 +133,11 @@ void Mixer::apply(const std::vector<SoundEvent>& events) {
         // A play of a name with no sound does nothing, like any failed
         // condition in the game.
     }
+}
+
+void make_sound_samples(const Assets& assets) {
+    for (const Sound& s : assets.sounds())
+        if (s.samples) (void)s.samples->size();
 }
 
 float volume_gain(int volume) {

@@ -123,6 +123,12 @@ EMSCRIPTEN_KEEPALIVE void vl_page_gesture(Page* page, int audio_rate) {
 // Whether the page's settings want sound at all (not ?mute).
 EMSCRIPTEN_KEEPALIVE int vl_page_wants_sound(Page* page) { return page->options.mute ? 0 : 1; }
 
+// Makes the sound effects' samples while the page waits for its first click
+// or key, so that starting does not wait for them.
+EMSCRIPTEN_KEEPALIVE void vl_page_prepare_sound(Page* page) {
+    if (!page->options.mute) vl::make_sound_samples(page->assets);
+}
+
 // A refresh of the display at `now_ms`: runs the next frame when it is due.
 EMSCRIPTEN_KEEPALIVE void vl_page_refresh(Page* page, double now_ms) {
     if (page->audio && !page->away) page->audio->fill();

@@ -1,12 +1,12 @@
 // The page's figures for the README, measured in headless Chromium (not a
 // test: nothing here fails on a number):
 //   node figures.mjs PAGE_DIR [SCREENSHOT.png]
-// the page's files and their gzipped size; from navigation to the page being
-// ready and to the first frame drawn (the key that starts it pressed as soon
-// as the page can take it); and ten seconds of play at the game's pace: frames
-// shown, and the time the page's own work (the game's frames, drawing the
-// canvas and feeding the sound) took of one core; then, if asked, a
-// screenshot of the whole page.
+// the page's files and their gzipped size; from navigation to the first
+// frame drawn (the key that starts it pressed as soon as the page can take
+// it), and from a key pressed a second after the page is up; ten seconds of
+// play at the game's pace: frames shown, and the time the page's own work
+// (the game's frames, drawing the canvas and feeding the sound) took of one
+// core; then, if asked, a screenshot of the whole page.
 import { readdirSync, readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -49,6 +49,19 @@ const start = await page.evaluate(() => {
   return { first: performance.getEntriesByName('vorlumen-first-frame')[0].startTime, wasm: ready && ready.responseEnd };
 });
 console.log(`navigation to the first frame: ${start.first.toFixed(0)} ms (the wasm file loaded at ${start.wasm.toFixed(0)} ms)`);
+// A player's key, a second after the page is up, to the first frame.
+{
+  const again = await browser.newPage();
+  await again.evaluateOnNewDocument(() => addEventListener('keydown', (e) => { window.keyAt ??= e.timeStamp; }, true));
+  await again.goto(`${origin}/?seed=7&debug`);
+  await again.waitForFunction(() => document.getElementById('seed').textContent !== '', { polling: 1 });
+  await new Promise((r) => setTimeout(r, 1000));
+  await again.keyboard.press('KeyX');
+  await again.waitForFunction(() => performance.getEntriesByName('vorlumen-first-frame').length > 0, { polling: 1 });
+  const ms = await again.evaluate(() => performance.getEntriesByName('vorlumen-first-frame')[0].startTime - window.keyAt);
+  console.log(`a key a second after the page is up, to the first frame: ${ms.toFixed(0)} ms`);
+  await again.close();
+}
 
 const counted = () => page.evaluate(() => {
   let shown = 0;

@@ -172,6 +172,8 @@
       // For the browser test: frames run only when it asks, as fast as they can.
       window.vorlumenTest = { run: (n) => call('vl_page_run', n), frame: () => call('vl_page_run', 0) };
     }
+    // Once the start prompt is on the screen, the sound is made ready.
+    requestAnimationFrame(() => setTimeout(() => { if (!started) call('vl_page_prepare_sound'); }));
     const replay = params.get('replay');
     if (replay !== null) loadReplayFrom(replay);
   }
