@@ -190,6 +190,35 @@ await check('keyboard: the canvas equals the desktop screenshots frame for frame
   await page.close();
 });
 
+// A controller with the standard mapping (the browser's Gamepad API, played
+// by the test): south is Z, east X, the left stick and the d-pad move.
+const kPad = [
+  [40, 'pad', 0, true], [41, 'pad', 0, false], [200, 'shot'], [260, 'pad', 0, true], [262, 'pad', 0, false],
+  [420, 'stick', 1, 0], [470, 'pad', 1, true], [500, 'pad', 1, false], [540, 'stick', 0, 0],
+  [560, 'pad', 14, true], [600, 'pad', 14, false], [700, 'shot'],
+];
+await check('controller: the standard mapping\'s buttons and stick play as on the desktop', async () => {
+  const page = await openPage('?seed=7&debug&step=1', { init: () => {
+    const pad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad, null, null, null];
+  } });
+  await page.keyboard.press('KeyZ');
+  const shots = {};
+  for (const [at, action, a, b] of kPad) {
+    await run(page, at - (await frame(page)));
+    if (action === 'shot') shots[at] = await canvas(page);
+    else if (action === 'pad') await page.evaluate((k, on) => { window.testPad.buttons[k].pressed = on; }, a, b);
+    else await page.evaluate((x, y) => { window.testPad.axes[0] = x; window.testPad.axes[1] = y; }, a, b);
+  }
+  const keys = '41 Z down\n42 Z up\n261 Z down\n263 Z up\n421 Right down\n471 X down\n501 X up\n541 Right up\n' +
+    '561 Left down\n601 Left up\n';
+  same(nativeShots('pad', ['--seed', '7', '--debug'], keys, [200, 700]), shots, 'controller');
+  clean(page);
+  await page.close();
+});
+
 // A phone: the android platform with its overlay, fingers through the letterbox.
 const kTouch = [
   [20, 'shot'], [40, 'tap', 600, 240], [150, 'shot'], [300, 'tap', 600, 100], [420, 'shot'],
