@@ -3,8 +3,9 @@
 # state hash of every frame (--hashes) of the debug playthrough to the end of
 # the credits (Z every 4 frames) and of a losing run without --debug (the
 # same keys, through three deaths), from the desktop program and from the
-# wasm build under node, and what each printed. Fails at the first frame
-# that differs, with its number and both hashes.
+# wasm build under node, and what each printed; and the losing run's full
+# trace (every entity of every kind, every number as text), byte for byte.
+# Fails at the first frame that differs, with its number and both hashes.
 #   cross_build.sh VORLUMEN VORLUMEN_NODE_JS
 # Skips (exit 77) when the wasm runner or node is missing: tools/web.sh
 # vorlumen_node builds it.
@@ -31,7 +32,8 @@ run() {
 
 for build in desktop web; do
     run playthrough $build --headless --debug --seed 5 --input "$work/z4.txt" &
-    run losing $build --headless --seed 3 --frames 12000 --input "$work/z4.txt" &
+    run losing $build --headless --seed 3 --frames 12000 --input "$work/z4.txt" \
+        --trace "$work/losing.$build.jsonl" --trace-kinds all &
 done
 wait
 
@@ -60,8 +62,14 @@ for name in playthrough losing; do
         echo "FAIL: $name: the web build printed otherwise:"
         diff "$work/$name.desktop.out" "$work/$name.web.out" | head -n 10
         status=1
+    elif [ -f "$work/$name.desktop.jsonl" ] &&
+         ! cmp "$work/$name.desktop.jsonl" "$work/$name.web.jsonl" >"$work/cmp.txt" 2>&1; then
+        echo "FAIL: $name: the traces differ: $(cat "$work/cmp.txt")"
+        status=1
     else
-        echo "$name: all $frames frames hash alike in both builds"
+        traced=""
+        [ -f "$work/$name.desktop.jsonl" ] && traced=", and the full traces match byte for byte"
+        echo "$name: all $frames frames hash alike in both builds$traced"
     fi
 done
 exit $status
