@@ -6,15 +6,26 @@
 # wasm build under node, and what each printed; and the losing run's full
 # trace (every entity of every kind, every number as text), byte for byte.
 # Fails at the first frame that differs, with its number and both hashes.
-#   cross_build.sh VORLUMEN VORLUMEN_NODE_JS
-# Skips (exit 77) when the wasm runner or node is missing: tools/web.sh
-# vorlumen_node builds it.
+#   cross_build.sh VORLUMEN VORLUMEN_NODE_JS [--skip-stale]
+# Skips (exit 77) when the wasm runner or node is missing (tools/web.sh
+# vorlumen_node builds it), and with --skip-stale (as ctest runs it) when a
+# source of the game is newer than the runner, which would then be checking
+# another game.
 set -u
 exe=$1
 runner=$2
+here=$(cd "$(dirname "$0")" && pwd)
 if [ ! -f "$runner" ] || ! command -v node >/dev/null 2>&1; then
     echo "SKIP: no wasm runner at $runner or no node (build it with tools/web.sh vorlumen_node)"
     exit 77
+fi
+if [ "${3:-}" = --skip-stale ]; then
+    newer=$(cd "$here/../.." && find runtime core heart hazards commands boss turns screens assets \
+        \( -name '*.cpp' -o -name '*.h' \) -newer "$runner" | head -n 1)
+    if [ -n "$newer" ]; then
+        echo "SKIP: $newer is newer than the wasm runner (rebuild it with tools/web.sh vorlumen_node)"
+        exit 77
+    fi
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
