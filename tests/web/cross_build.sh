@@ -3,8 +3,9 @@
 # state hash of every frame (--hashes) of the debug playthrough to the end of
 # the credits (Z every 4 frames) and of a losing run without --debug (the
 # same keys, through three deaths), from the desktop program and from the
-# wasm build under node, and what each printed; and the losing run's full
-# trace (every entity of every kind, every number as text), byte for byte.
+# wasm build under node, and what each printed; the losing run's full trace
+# (every entity of every kind, every number as text), byte for byte; and
+# screenshots of the playthrough, pixel for pixel.
 # Fails at the first frame that differs, with its number and both hashes.
 #   cross_build.sh VORLUMEN VORLUMEN_NODE_JS [--skip-stale]
 # Skips (exit 77) when the wasm runner or node is missing (tools/web.sh
@@ -41,8 +42,12 @@ run() {
     echo "$?" >"$work/$name.$build.code"
 }
 
+shots="1500 4000 7000 10000 13000"
 for build in desktop web; do
-    run playthrough $build --headless --debug --seed 5 --input "$work/z4.txt" &
+    args=""
+    for f in $shots; do args="$args --screenshot $f:$work/playthrough-$f.$build.png"; done
+    # shellcheck disable=SC2086
+    run playthrough $build --headless --debug --seed 5 --input "$work/z4.txt" $args &
     run losing $build --headless --seed 3 --frames 12000 --input "$work/z4.txt" \
         --trace "$work/losing.$build.jsonl" --trace-kinds all &
 done
@@ -83,4 +88,11 @@ for name in playthrough losing; do
         echo "$name: all $frames frames hash alike in both builds$traced"
     fi
 done
+for f in $shots; do
+    if ! differs=$(node "$here/same_pixels.js" "$work/playthrough-$f.desktop.png" "$work/playthrough-$f.web.png"); then
+        echo "FAIL: playthrough frame $f is drawn otherwise in the web build: $differs"
+        status=1
+    fi
+done
+[ $status = 0 ] && echo "playthrough: frames $(echo "$shots" | tr ' ' ',') drawn alike in both builds"
 exit $status
