@@ -33,10 +33,24 @@ Decimal nearest_decimal(double v, int digits) {
     return d;
 }
 
+// Writes "e" and the exponent; returns the end.
+char* put_exponent(char* p, int e, bool plus_and_two_digits) {
+    *p++ = 'e';
+    if (e < 0) *p++ = '-', e = -e;
+    else if (plus_and_two_digits) *p++ = '+';
+    char rev[8];
+    int n = 0;
+    do rev[n++] = static_cast<char>('0' + e % 10), e /= 10;
+    while (e);
+    if (plus_and_two_digits && n < 2) rev[n++] = '0';
+    while (n) *p++ = rev[--n];
+    return p;
+}
+
 double read_decimal(const Decimal& d) {
     char buf[48];
     std::memcpy(buf, d.digits, static_cast<std::size_t>(d.count));
-    std::snprintf(buf + d.count, sizeof buf - static_cast<std::size_t>(d.count), "e%d", d.exponent - d.count + 1);
+    *put_exponent(buf + d.count, d.exponent - d.count + 1, false) = '\0';
     return std::strtod(buf, nullptr);
 }
 
@@ -88,48 +102,60 @@ bool round_trip(const Decimal& all17, double v, int digits, Decimal& out) {
     return false;
 }
 
-std::to_chars_result put(char* first, char* last, const std::string& text) {
-    if (last - first < static_cast<std::ptrdiff_t>(text.size())) return {last, std::errc::value_too_large};
-    std::memcpy(first, text.data(), text.size());
-    return {first + text.size(), std::errc{}};
+std::to_chars_result put(char* first, char* last, const char* text, std::size_t n) {
+    if (last - first < static_cast<std::ptrdiff_t>(n)) return {last, std::errc::value_too_large};
+    std::memcpy(first, text, n);
+    return {first + n, std::errc{}};
 }
 
-// The digits of |v| in fixed or scientific notation, whichever is shorter.
-std::string format(Decimal d, double v) {
+// Writes v (its sign, and its digits d) in fixed or scientific notation,
+// whichever is shorter.
+std::to_chars_result format(char* first, char* last, Decimal d, double v) {
     while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    char sci[40], fixed[340];
+    char* s = sci;
+    char* f = fixed;
+    if (std::signbit(v)) *s++ = '-', *f++ = '-';
 
-    const std::string digits(d.digits, static_cast<std::size_t>(d.count));
-    std::string sci = digits.substr(0, 1);
-    if (d.count > 1) sci += "." + digits.substr(1);
-    char exp[16];
-    std::snprintf(exp, sizeof exp, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-    sci += exp;
+    *s++ = d.digits[0];
+    if (d.count > 1) {
+        *s++ = '.';
+        std::memcpy(s, d.digits + 1, static_cast<std::size_t>(d.count - 1));
+        s += d.count - 1;
+    }
+    s = put_exponent(s, d.exponent, true);
 
-    std::string fixed;
-    if (d.exponent >= d.count - 1 && std::fabs(v) < 9007199254740992.0) {
-        fixed = digits + std::string(static_cast<std::size_t>(d.exponent - d.count + 1), '0');
-    } else if (d.exponent >= d.count - 1) {
+    if (d.exponent >= d.count - 1 && std::fabs(v) >= 9007199254740992.0) {
         // A whole number above 2^53: its exact digits, not the shortest
         // padded with zeros.
-        char buf[320];
-        std::snprintf(buf, sizeof buf, "%.0f", std::fabs(v));
-        fixed = buf;
+        f += std::snprintf(f, sizeof fixed - 1, "%.0f", std::fabs(v));
+    } else if (d.exponent >= d.count - 1) {
+        std::memcpy(f, d.digits, static_cast<std::size_t>(d.count));
+        f += d.count;
+        for (int i = d.count; i <= d.exponent; ++i) *f++ = '0';
     } else if (d.exponent >= 0) {
-        fixed = digits.substr(0, static_cast<std::size_t>(d.exponent) + 1) + "." +
-                digits.substr(static_cast<std::size_t>(d.exponent) + 1);
+        std::memcpy(f, d.digits, static_cast<std::size_t>(d.exponent) + 1);
+        f += d.exponent + 1;
+        *f++ = '.';
+        std::memcpy(f, d.digits + d.exponent + 1, static_cast<std::size_t>(d.count - d.exponent - 1));
+        f += d.count - d.exponent - 1;
     } else {
-        fixed = "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + digits;
+        *f++ = '0', *f++ = '.';
+        for (int i = -1; i > d.exponent; --i) *f++ = '0';
+        std::memcpy(f, d.digits, static_cast<std::size_t>(d.count));
+        f += d.count;
     }
-    return fixed.size() <= sci.size() ? fixed : sci;
+    if (f - fixed <= s - sci) return put(first, last, fixed, static_cast<std::size_t>(f - fixed));
+    return put(first, last, sci, static_cast<std::size_t>(s - sci));
 }
 
 }  // namespace
 
 std::to_chars_result real_to_chars(char* first, char* last, double v) {
-    const std::string sign = std::signbit(v) ? "-" : "";
-    if (std::isnan(v)) return put(first, last, sign + "nan");
-    if (std::isinf(v)) return put(first, last, sign + "inf");
-    if (v == 0) return put(first, last, sign + "0");
+    const bool minus = std::signbit(v);
+    if (std::isnan(v)) return minus ? put(first, last, "-nan", 4) : put(first, last, "nan", 3);
+    if (std::isinf(v)) return minus ? put(first, last, "-inf", 4) : put(first, last, "inf", 3);
+    if (v == 0) return minus ? put(first, last, "-0", 2) : put(first, last, "0", 1);
 
     // Whole numbers below 2^53 are their own shortest digits: no shorter
     // decimal lies within half a unit of them.
@@ -142,19 +168,47 @@ std::to_chars_result real_to_chars(char* first, char* last, double v) {
         for (int i = 0; i < len; ++i) d.digits[i] = buf[len - 1 - i];
         d.count = len;
         d.exponent = len - 1;
-        return put(first, last, sign + format(d, v));
+        return format(first, last, d, v);
     }
 
-    // Reading back is monotonic in the number of digits: search it.
-    const Decimal all17 = nearest_decimal(v, 17);
-    int lo = 1, hi = 17;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (round_trip(all17, v, mid, d)) hi = mid;
-        else lo = mid + 1;
+    // A few decimals: m / 10^k, for the least k where that reads back as v.
+    // While v 10^k is below 2^50 it is within a sixteenth of m, so rounding
+    // the product finds m, and the division is how strtod reads "m e-k".
+    double scale = 1;
+    for (int k = 1; k <= 6; ++k) {
+        scale *= 10;
+        const double p = std::fabs(v) * scale;
+        if (p >= 0x1p50) break;
+        const double m = std::round(p);
+        if (m / scale != std::fabs(v)) continue;
+        auto n = static_cast<std::uint64_t>(m);
+        char rev[24];
+        int len = 0;
+        for (; n; n /= 10) rev[len++] = static_cast<char>('0' + n % 10);
+        for (int i = 0; i < len; ++i) d.digits[i] = rev[len - 1 - i];
+        d.count = len;
+        d.exponent = len - 1 - k;
+        return format(first, last, d, v);
     }
-    round_trip(all17, v, lo, d);
-    return put(first, last, sign + format(d, v));
+
+    // Seventeen digits always read back, and so do they without their
+    // trailing zeros. Reading back is monotonic in the number of digits, and
+    // most values need all of those or nearly: try one fewer first, then
+    // search the rest.
+    const Decimal all17 = nearest_decimal(v, 17);
+    int hi = all17.count;
+    while (hi > 1 && all17.digits[hi - 1] == '0') --hi;
+    int lo = 1;
+    if (hi > 1 && round_trip(all17, v, hi - 1, d)) {
+        --hi;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (round_trip(all17, v, mid, d)) hi = mid;
+            else lo = mid + 1;
+        }
+    }
+    round_trip(all17, v, hi, d);
+    return format(first, last, d, v);
 }
 
 namespace {

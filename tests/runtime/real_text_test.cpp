@@ -55,6 +55,8 @@ std::vector<double> random_doubles(std::size_t n) {
         double bits_value = vl::double_of(rng());
         if (std::isfinite(bits_value)) out.push_back(bits_value);
         out.push_back(static_cast<double>(rng() % 100000) / 100.0);
+        out.push_back(static_cast<double>(rng() % 10000000) / std::pow(10.0, static_cast<double>(rng() % 9)));
+        out.push_back(static_cast<double>(rng() % 100000000) / 64.0);
         out.push_back(static_cast<double>(static_cast<std::int64_t>(rng() % 2000000) - 1000000) / 3.0);
         out.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 120) - 90));
     }

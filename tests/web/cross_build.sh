@@ -3,17 +3,30 @@
 # state hash of every frame (--hashes) of the debug playthrough to the end of
 # the credits (Z every 4 frames) and of a losing run without --debug (the
 # same keys, through three deaths), from the desktop program and from the
-# wasm build under node, and what each printed. Fails at the first frame
-# that differs, with its number and both hashes.
-#   cross_build.sh VORLUMEN VORLUMEN_NODE_JS
-# Skips (exit 77) when the wasm runner or node is missing: tools/web.sh
-# vorlumen_node builds it.
+# wasm build under node, and what each printed; the losing run's full trace
+# (every entity of every kind, every number as text), byte for byte; and
+# screenshots of the playthrough, pixel for pixel.
+# Fails at the first frame that differs, with its number and both hashes.
+#   cross_build.sh VORLUMEN VORLUMEN_NODE_JS [--skip-stale]
+# Skips (exit 77) when the wasm runner or node is missing (tools/web.sh
+# vorlumen_node builds it), and with --skip-stale (as ctest runs it) when a
+# source of the game is newer than the runner, which would then be checking
+# another game.
 set -u
 exe=$1
 runner=$2
+here=$(cd "$(dirname "$0")" && pwd)
 if [ ! -f "$runner" ] || ! command -v node >/dev/null 2>&1; then
     echo "SKIP: no wasm runner at $runner or no node (build it with tools/web.sh vorlumen_node)"
     exit 77
+fi
+if [ "${3:-}" = --skip-stale ]; then
+    newer=$(cd "$here/../.." && find runtime core heart hazards commands boss turns screens assets \
+        \( -name '*.cpp' -o -name '*.h' \) -newer "$runner" | head -n 1)
+    if [ -n "$newer" ]; then
+        echo "SKIP: $newer is newer than the wasm runner (rebuild it with tools/web.sh vorlumen_node)"
+        exit 77
+    fi
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,9 +42,14 @@ run() {
     echo "$?" >"$work/$name.$build.code"
 }
 
+shots="1500 4000 7000 10000 13000"
 for build in desktop web; do
-    run playthrough $build --headless --debug --seed 5 --input "$work/z4.txt" &
-    run losing $build --headless --seed 3 --frames 12000 --input "$work/z4.txt" &
+    args=""
+    for f in $shots; do args="$args --screenshot $f:$work/playthrough-$f.$build.png"; done
+    # shellcheck disable=SC2086
+    run playthrough $build --headless --debug --seed 5 --input "$work/z4.txt" $args &
+    run losing $build --headless --seed 3 --frames 12000 --input "$work/z4.txt" \
+        --trace "$work/losing.$build.jsonl" --trace-kinds all &
 done
 wait
 
@@ -60,8 +78,21 @@ for name in playthrough losing; do
         echo "FAIL: $name: the web build printed otherwise:"
         diff "$work/$name.desktop.out" "$work/$name.web.out" | head -n 10
         status=1
+    elif [ -f "$work/$name.desktop.jsonl" ] &&
+         ! cmp "$work/$name.desktop.jsonl" "$work/$name.web.jsonl" >"$work/cmp.txt" 2>&1; then
+        echo "FAIL: $name: the traces differ: $(cat "$work/cmp.txt")"
+        status=1
     else
-        echo "$name: all $frames frames hash alike in both builds"
+        traced=""
+        [ -f "$work/$name.desktop.jsonl" ] && traced=", and the full traces match byte for byte"
+        echo "$name: all $frames frames hash alike in both builds$traced"
     fi
 done
+for f in $shots; do
+    if ! differs=$(node "$here/same_pixels.js" "$work/playthrough-$f.desktop.png" "$work/playthrough-$f.web.png"); then
+        echo "FAIL: playthrough frame $f is drawn otherwise in the web build: $differs"
+        status=1
+    fi
+done
+[ $status = 0 ] && echo "playthrough: frames $(echo "$shots" | tr ' ' ',') drawn alike in both builds"
 exit $status
