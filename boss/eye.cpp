@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "runtime/maths.h"
+
 namespace vl {
 
 void Eye::create(Game& g) {
@@ -18,7 +20,7 @@ void Eye::step(Game&) {
     if (++blink > 100) blink = 1;
     frame = blink < 50 ? 0 : 1;
     ++k;
-    y = 100 + std::sin(0.1 * (k + 5));
+    y = 100 + vl::sin(0.1 * (k + 5));
 }
 
 void Eye::fields(FieldVisitor& v) const {

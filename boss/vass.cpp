@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "boss/s.h"
+#include "runtime/maths.h"
 #include "runtime/numeric.h"
 
 namespace vl {
@@ -72,9 +73,9 @@ void Vass::step(Game& g) {
     // gestures below are offsets from it and never build up.
     ++ti;
     if (gl.huihe > kIntroTurn) {
-        x = x_2 + 2 * std::cos(0.1 * (ti - 0.1)) - 2;
-        body_y = y_1 + 2 * std::sin(0.2 * (ti - 0.1));
-        hand_y = y_2 + 2 * std::sin(0.2 * (ti - 0.1));
+        x = x_2 + 2 * vl::cos(0.1 * (ti - 0.1)) - 2;
+        body_y = y_1 + 2 * vl::sin(0.2 * (ti - 0.1));
+        hand_y = y_2 + 2 * vl::sin(0.2 * (ti - 0.1));
     }
 
     // The dodge moves x_2 after the sway has read it, so body and face follow

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "runtime/maths.h"
+
 namespace vl {
 
 void LightCa::step(Game& g) {
@@ -21,7 +23,7 @@ void LightCa::step(Game& g) {
     g.view.port_y = y;
     ++n;
     if (n <= 30) {
-        x = 0.5 * std::sin(0.5 * n + 0.1) + 0.2;
+        x = 0.5 * vl::sin(0.5 * n + 0.1) + 0.2;
         y = x;
     }
 }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "runtime/maths.h"
+
 namespace vl {
 
 void SoulBlue::create(Game& g) {
@@ -21,7 +23,7 @@ void SoulBlue::step(Game& g) {
     g.view.port_x = k;
     g.view.port_y = k;
     ++n;
-    k = 2 * std::sin(0.9 * n + 0.9);
+    k = 2 * vl::sin(0.9 * n + 0.9);
 }
 
 void SoulBlue::fields(FieldVisitor& v) const {

@@ -21,6 +21,14 @@ namespace vl {
 
 namespace {
 
+// Sixteen hexadecimal digits, so that lines of hashes compare as text.
+std::string hex64(std::uint64_t v) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string s(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<std::size_t>(i)] = kDigits[v & 15];
+    return s;
+}
+
 // The game's pointer image, or null while it has set none.
 const Image* pointer_of(const Game& g) {
     const int p = g.pointer_image();
@@ -67,6 +75,7 @@ std::string same_file_twice(const Options& o) {
     if (!o.input_path.empty()) roles.push_back({"--input", "the --input script", o.input_path});
     if (!o.trace_path.empty()) roles.push_back({"--trace", "the --trace file", o.trace_path});
     if (!o.record_path.empty()) roles.push_back({"--record", "the --record file", o.record_path});
+    if (!o.hashes_path.empty()) roles.push_back({"--hashes", "the --hashes file", o.hashes_path});
     for (const auto& s : o.screenshots) roles.push_back({"--screenshot", "another --screenshot", s.path});
     std::vector<FileIdentity> ids;
     for (const Role& r : roles) ids.push_back(file_identity(r.path));
@@ -115,6 +124,10 @@ std::variant<std::unique_ptr<App>, std::string> App::prepare(const Options& opti
         auto e = open_stream(app->trace_, options.trace_path, "the trace", trace_header(seed, options.fps) + '\n');
         if (!e.empty()) return e;
     }
+    if (!options.hashes_path.empty()) {
+        auto e = open_stream(app->hashes_, options.hashes_path, "the hashes", "");
+        if (!e.empty()) return e;
+    }
     if (!options.record_path.empty()) {
         // What else must match for the input to play the same game again.
         std::string replay = "vorlumen --seed " + std::to_string(seed);
@@ -136,21 +149,34 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
     if (clock) pacer.emplace(*clock, options_.fps);
 
     if (pacer) pacer->start();
-    if (bench_ && !bench_start_) bench_start_.emplace(*game_);  // as the test or the launch left it
-    bool closed = false;
-    while (!failed_) {
+    while (true) {
         if (pacer && game_->frame() > 0) pacer->wait();
-        if (!hold(display, audio, pacer) || !frame(display, audio, err)) {
-            closed = true;
+        if (!hold(display, audio, pacer)) {
+            closed_ = true;
             break;
         }
-        if (stopped_ || game_->ended() || (options_.frames && counted() >= *options_.frames)) break;
-        if ((stop_signal_ = take_stop_signal())) break;
+        if (!step(display, audio, err)) break;
     }
+    return end_run(err);
+}
+
+bool App::step(Display& display, AudioDevice* audio, std::ostream& err) {
+    if (failed_) return false;
+    if (bench_ && !bench_start_) bench_start_.emplace(*game_);  // as the test or the launch left it
+    if (!frame(display, audio, err)) {
+        closed_ = true;
+        return false;
+    }
+    if (failed_ || stopped_ || game_->ended() || (options_.frames && counted() >= *options_.frames)) return false;
+    if ((stop_signal_ = take_stop_signal())) return false;
+    return true;
+}
+
+int App::end_run(std::ostream& err) {
     if (driver_) driver_->finish(*out_);
     // The files are closed whole whatever ended the run; a failed write was
     // reported when it happened.
-    for (auto* stream : {&trace_, &record_}) {
+    for (auto* stream : {&trace_, &record_, &hashes_}) {
         if (*stream && !(*stream)->close() && !failed_) {
             err << printable((*stream)->error()) << '\n';
             failed_ = true;
@@ -160,12 +186,12 @@ int App::run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& e
     if (stop_signal_) return 128 + stop_signal_;
     if (bench_) {
         std::optional<std::uint64_t> end;
-        if (!closed) end = state_hash(*game_);
+        if (!closed_) end = state_hash(*game_);
         bench_->simulate_again(*bench_start_, bench_events_, end);
         *out_ << bench_->text();
         out_->flush();
     }
-    if (!closed) {
+    if (!closed_) {
         for (const auto& s : options_.screenshots) {
             if (s.frame > counted()) {
                 err << printable(s.path) << ": not written: the game ended after frame " << counted()
@@ -226,7 +252,7 @@ bool App::frame(Display& display, AudioDevice* audio, std::ostream& err) {
     simulate();
     draw();
     hand_out(display, audio, err);
-    finish();
+    finish(err);
     return true;
 }
 
@@ -316,8 +342,14 @@ void App::write_screenshots(std::ostream& err) {
     }
 }
 
-void App::finish() {
+void App::finish(std::ostream& err) {
+    const std::uint64_t frame = game_->frame();
     game_->end_frame();
+    // After the room change, so the line holds the state the next frame starts from.
+    if (hashes_) {
+        hashes_->put(std::to_string(frame) + ' ' + hex64(state_hash(*game_)) + '\n');
+        written(*hashes_, err);
+    }
     if (bench_) bench_->add(laps_.finish(game_->frame(), living_));
     if (driver_ && !driver_->after_frame(*game_)) stopped_ = true;
 }

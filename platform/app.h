@@ -44,6 +44,15 @@ public:
     // Returns the exit code; a failure is one line on `err`.
     int run(Display& display, AudioDevice* audio, Clock* clock, std::ostream& err);
 
+    // The same loop for a host that calls back once a frame instead (the
+    // browser page), which paces and pauses the frames itself: step() runs
+    // the next frame and says whether the run goes on (false once the game
+    // has ended, --frames is reached, a screenshot failed or the window was
+    // closed); end_run(), after the last step, is run()'s ending and returns
+    // its exit code.
+    bool step(Display& display, AudioDevice* audio, std::ostream& err);
+    int end_run(std::ostream& err);
+
     // The state the loop runs; tests may set it up before run().
     Game& game() { return *game_; }
     const Game& game() const { return *game_; }
@@ -72,7 +81,7 @@ private:
     void hand_out(Display& display, AudioDevice* audio, std::ostream& err);
     void write_screenshots(std::ostream& err);
     // 5. Phase 7: a room change, restart or end takes effect.
-    void finish();
+    void finish(std::ostream& err);
     // Waits out a pause; false when the window was closed during it.
     bool hold(Display& display, AudioDevice* audio, std::optional<FramePacer>& pacer);
     bool paused(const Display& display) const;
@@ -91,6 +100,7 @@ private:
     std::optional<OutputStream> trace_;
     TraceKinds trace_kinds_;
     std::optional<OutputStream> record_;
+    std::optional<OutputStream> hashes_;
     std::vector<ScriptEvent> events_;  // this frame's input, as it is applied
     std::vector<ScriptEvent> polled_;  // the window's part of it
     std::unique_ptr<FrameDriver> driver_;
@@ -106,6 +116,7 @@ private:
     int stop_signal_ = 0;
     bool stopped_ = false;  // the driver ended the run
     std::uint64_t shown_ = 0;  // display frames run
+    bool closed_ = false;  // the window was closed before the run's end
 };
 
 // A seed from the wall clock, for runs that give none.

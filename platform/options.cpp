@@ -222,6 +222,7 @@ constexpr OptionRow kOptions[] = {
     {"--platform", kValue, kOnce, take_platform},
     {"--input", kValue, kOnce, set_file<&Options::input_path>},
     {"--trace", kValue, kOnce, set_file<&Options::trace_path>},
+    {"--hashes", kValue, kOnce, set_file<&Options::hashes_path>},
     {"--contact-sheet", kValue, kOnce, take_contact_sheet},
     {"--record", kValue, kOnce, take_record},
     {"--trace-kinds", kValue, kOnce, take_trace_kinds},
@@ -318,6 +319,7 @@ std::string usage_text() {
            "                        button acts as touch point 0)\n"
            "  --trace FILE          write one JSON line per frame\n"
            "  --trace-kinds K,...   also list every living entity of these kinds in the trace ('all' for every kind)\n"
+           "  --hashes FILE         write each frame's number and the hash of the whole game state after it\n"
            "  --screenshot F:FILE   write frame F as a PNG (repeatable)\n"
            "  --list-assets         print the images, sounds and fonts and exit\n"
            "  --contact-sheet FILE  write every image with all its frames on one PNG and exit\n"

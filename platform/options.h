@@ -31,6 +31,7 @@ struct Options {
     std::string trace_path;                   // JSON Lines, empty for none
     std::vector<std::string> trace_kinds;     // kinds whose entities the trace lists
     bool trace_all_kinds = false;             // --trace-kinds all
+    std::string hashes_path;                  // each frame's state hash, empty for none
     std::vector<ScreenshotRequest> screenshots;
     std::string contact_sheet_path;
     bool bench = false;                       // time every frame and print the --bench report at the end

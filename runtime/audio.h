@@ -26,6 +26,10 @@ struct Volumes {
 // clamped.
 float volume_gain(int volume);
 
+// Makes the samples of every sound that keeps them (the effects), which are
+// otherwise made on their first play; a mixer does this as it starts.
+void make_sound_samples(const Assets& assets);
+
 class Mixer {
 public:
     explicit Mixer(const Assets& assets, int voices = 32);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "runtime/assets.h"
+#include "runtime/maths.h"
 #include "runtime/numeric.h"
 #include "runtime/raster_transform.h"
 
@@ -112,7 +113,7 @@ bool segment_touches(const Entity& e, double x1, double y1, double x2, double y2
         }
     }
     if (t0 > t1) return false;
-    double len = std::hypot(dx, dy) * (t1 - t0);
+    double len = vl::hypot(dx, dy) * (t1 - t0);
     int steps = std::max(1, static_cast<int>(std::ceil(len * 4)));
     for (int i = 0; i <= steps; ++i) {
         double t = t0 + (t1 - t0) * i / steps;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/maths.h"
+
 namespace vl {
 
 std::optional<Key> game_key(Control c) {
@@ -93,7 +95,7 @@ void InputMap::pad_up(int pad, Control c, Events& out) { up(pad, c, out); }
 
 void InputMap::pad_stick(int pad, double x, double y, Events& out) {
     if (!std::isfinite(x) || !std::isfinite(y)) x = y = 0;
-    const double r = std::hypot(x, y);
+    const double r = vl::hypot(x, y);
     auto active = std::find(sticks_active_.begin(), sticks_active_.end(), pad);
     const bool was = active != sticks_active_.end();
     const bool now = r >= kStickOn || (was && r >= kStickOff);
@@ -104,7 +106,7 @@ void InputMap::pad_stick(int pad, double x, double y, Events& out) {
     // either side of its direction, so the diagonals hold two.
     bool want[4] = {false, false, false, false};  // right, up, left, down
     if (now) {
-        double deg = std::atan2(-y, x) * 180.0 / 3.14159265358979323846;
+        double deg = vl::atan2(-y, x) * 180.0 / 3.14159265358979323846;
         if (deg < 0) deg += 360;
         want[0] = deg <= 67.5 || deg >= 292.5;
         want[1] = deg >= 22.5 && deg <= 157.5;

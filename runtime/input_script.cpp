@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runtime/real_text.h"
 #include "runtime/text.h"
 
 namespace vl {
@@ -34,7 +35,7 @@ namespace {
 
 std::string shortest(double v) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = real_to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, end) : "0";
 }
 
@@ -87,7 +88,7 @@ std::vector<std::string_view> split_words(std::string_view line) {
 
 bool parse_real(std::string_view s, double& out) {
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [end, ec] = real_from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(out);
 }
 

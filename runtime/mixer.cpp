@@ -59,10 +59,13 @@ struct Mixer::Impl {
     Impl(const Assets& a, int effect_voices) : assets(a) {
         voices[kEffects].resize(static_cast<std::size_t>(std::max(effect_voices, 1)));
         voices[kMusic].resize(kMusicVoices);
-        warm = std::thread([&a] {
-            for (const Sound& s : a.sounds())
-                if (s.samples) (void)s.samples->size();
-        });
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // A browser page without threads makes them here (or has made them
+        // already, while it waited for the player).
+        make_sound_samples(a);
+#else
+        warm = std::thread([&a] { make_sound_samples(a); });
+#endif
     }
     ~Impl() {
         if (warm.joinable()) warm.join();
@@ -152,6 +155,11 @@ void Mixer::apply(const std::vector<SoundEvent>& events) {
         // A play of a name with no sound does nothing, like any failed
         // condition in the game.
     }
+}
+
+void make_sound_samples(const Assets& assets) {
+    for (const Sound& s : assets.sounds())
+        if (s.samples) (void)s.samples->size();
 }
 
 float volume_gain(int volume) {

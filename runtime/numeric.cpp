@@ -17,7 +17,7 @@ std::string num_to_text(double v) {
 }
 
 double point_direction(double x1, double y1, double x2, double y2) {
-    double d = rad_to_deg(std::atan2(-(y2 - y1), x2 - x1));
+    double d = rad_to_deg(vl::atan2(-(y2 - y1), x2 - x1));
     if (d < 0) d += 360.0;
     if (d >= 360.0) d -= 360.0;
     return d;

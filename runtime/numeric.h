@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "runtime/maths.h"
+
 namespace vl {
 
 // Reals are compared with an absolute tolerance of 1e-5. It is large enough
@@ -30,8 +32,8 @@ inline double rad_to_deg(double r) { return r * 180.0 / kPi; }
 
 // Offsets of a step of length `len` toward `dir` degrees (counter-clockwise,
 // y down): direction 90 points up the screen, so its y offset is negative.
-inline double lengthdir_x(double len, double dir) { return len * std::cos(deg_to_rad(dir)); }
-inline double lengthdir_y(double len, double dir) { return -len * std::sin(deg_to_rad(dir)); }
+inline double lengthdir_x(double len, double dir) { return len * vl::cos(deg_to_rad(dir)); }
+inline double lengthdir_y(double len, double dir) { return -len * vl::sin(deg_to_rad(dir)); }
 
 // Direction in degrees [0, 360) from (x1, y1) to (x2, y2), y down.
 double point_direction(double x1, double y1, double x2, double y2);

@@ -1,8 +1,14 @@
-// PNG encoding and decoding over zlib.
+// PNG encoding and decoding over zlib; where zlib is left out (the web
+// build), written with stored deflate blocks and read back only from those.
 #include "runtime/png.h"
 
+#if !defined(VORLUMEN_NO_ZLIB)
 #include <zlib.h>
+#endif
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -25,13 +31,90 @@ std::uint32_t get_u32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
+#if !defined(VORLUMEN_NO_ZLIB)
+
+std::uint32_t chunk_crc(const std::uint8_t* p, std::size_t n) {
+    return static_cast<std::uint32_t>(crc32(0, p, static_cast<uInt>(n)));
+}
+
+bool pack(const std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& packed) {
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    packed.resize(packed_size);
+    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
+    packed.resize(packed_size);
+    return true;
+}
+
+bool unpack(const std::vector<std::uint8_t>& packed, std::vector<std::uint8_t>& raw) {
+    uLongf raw_size = static_cast<uLongf>(raw.size());
+    return uncompress(raw.data(), &raw_size, packed.data(), static_cast<uLong>(packed.size())) == Z_OK &&
+           raw_size == raw.size();
+}
+
+#else
+
+std::uint32_t chunk_crc(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t adler32(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t a = 1, b = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        a = (a + p[i]) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+// A zlib stream of stored blocks, at most 65535 bytes each.
+bool pack(const std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& packed) {
+    packed = {0x78, 0x01};
+    std::size_t pos = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
+        packed.push_back(pos + n == raw.size() ? 1 : 0);
+        packed.insert(packed.end(), {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                                     static_cast<std::uint8_t>(~n), static_cast<std::uint8_t>(~n >> 8)});
+        packed.insert(packed.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
+                      raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+        pos += n;
+    } while (pos < raw.size());
+    put_u32(packed, adler32(raw.data(), raw.size()));
+    return true;
+}
+
+bool unpack(const std::vector<std::uint8_t>& packed, std::vector<std::uint8_t>& raw) {
+    if (packed.size() < 6 || (packed[0] & 0x0F) != 8 || ((packed[0] << 8) | packed[1]) % 31 != 0) return false;
+    std::size_t pos = 2, out = 0;
+    bool last = false;
+    while (!last) {
+        if (pos + 5 > packed.size() || (packed[pos] & 0x06) != 0) return false;  // stored blocks only
+        last = packed[pos] & 1;
+        const std::size_t n = packed[pos + 1] | (packed[pos + 2] << 8);
+        if ((n ^ (packed[pos + 3] | (packed[pos + 4] << 8))) != 0xFFFF) return false;
+        pos += 5;
+        if (pos + n > packed.size() || out + n > raw.size()) return false;
+        std::memcpy(raw.data() + out, packed.data() + pos, n);
+        pos += n;
+        out += n;
+    }
+    return out == raw.size() && pos + 4 <= packed.size() &&
+           get_u32(packed.data() + pos) == adler32(raw.data(), raw.size());
+}
+
+#endif
+
 void put_chunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data, std::size_t n) {
     put_u32(out, static_cast<std::uint32_t>(n));
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     if (n) out.insert(out.end(), data, data + n);
-    const auto crc = crc32(0, out.data() + start, static_cast<uInt>(n + 4));
-    put_u32(out, static_cast<std::uint32_t>(crc));
+    put_u32(out, chunk_crc(out.data() + start, n + 4));
 }
 
 bool valid_shape(const PngImage& im) {
@@ -64,10 +147,8 @@ std::vector<std::uint8_t> encode_png(const PngImage& im) {
             raw.push_back(static_cast<std::uint8_t>(row[i] - left));
         }
     }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return {};
-    packed.resize(packed_size);
+    std::vector<std::uint8_t> packed;
+    if (!pack(raw, packed)) return {};
 
     std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
     std::vector<std::uint8_t> header;
@@ -104,7 +185,7 @@ std::optional<PngImage> decode_png(std::span<const std::uint8_t> bytes) {
         if (n > bytes.size() - pos - 12) return std::nullopt;
         const std::uint8_t* type = bytes.data() + pos + 4;
         const std::uint8_t* data = type + 4;
-        if (crc32(0, type, n + 4) != get_u32(data + n)) return std::nullopt;
+        if (chunk_crc(type, n + 4) != get_u32(data + n)) return std::nullopt;
         if (std::memcmp(type, "IHDR", 4) == 0) {
             if (n != 13) return std::nullopt;
             const std::uint32_t w = get_u32(data), h = get_u32(data + 4);
@@ -126,10 +207,7 @@ std::optional<PngImage> decode_png(std::span<const std::uint8_t> bytes) {
 
     const std::size_t stride = static_cast<std::size_t>(im.width) * im.channels;
     std::vector<std::uint8_t> raw((stride + 1) * im.height);
-    uLongf raw_size = static_cast<uLongf>(raw.size());
-    if (uncompress(raw.data(), &raw_size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
-        raw_size != raw.size())
-        return std::nullopt;
+    if (!unpack(packed, raw)) return std::nullopt;
 
     im.pixels.resize(stride * im.height);
     const int bpp = im.channels;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "runtime/assets.h"
+#include "runtime/real_text.h"
 
 namespace vl {
 
@@ -31,7 +32,7 @@ public:
     void real(double v) {
         if (v == 0) v = 0;
         if (std::isnan(v)) v = std::numeric_limits<double>::quiet_NaN();
-        word(std::bit_cast<std::uint64_t>(v));
+        word(bits_of(v));
     }
     void text(std::string_view s) {
         word(s.size());

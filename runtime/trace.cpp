@@ -7,6 +7,7 @@
 #include <map>
 
 #include "runtime/assets.h"
+#include "runtime/real_text.h"
 #include "runtime/text.h"
 
 namespace vl {
@@ -56,7 +57,7 @@ void json_number(std::string& out, double v) {
     }
     if (v == 0) v = 0;  // -0 and 0 print alike
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = real_to_chars(buf, buf + sizeof buf, v);
     out.append(buf, ec == std::errc{} ? end : buf);
 }
 

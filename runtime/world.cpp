@@ -11,6 +11,7 @@
 
 #include "runtime/assets.h"
 #include "runtime/collision.h"
+#include "runtime/maths.h"
 #include "runtime/numeric.h"
 
 namespace vl {
@@ -29,7 +30,7 @@ CosSin dcossin(double deg) {
     if (m == 90) return {0, 1};
     if (m == 180) return {-1, 0};
     if (m == 270) return {0, -1};
-    return {std::cos(deg_to_rad(deg)), std::sin(deg_to_rad(deg))};
+    return {vl::cos(deg_to_rad(deg)), vl::sin(deg_to_rad(deg))};
 }
 
 // The last few angles of one pass with their cosines and sines: a rain of
@@ -145,7 +146,7 @@ void World::simulate() {
             const CosSin d = turn(e.direction), g = turn(e.gravity_direction);
             double hs = e.speed * d.c + e.gravity * g.c;
             double vs = -e.speed * d.s - e.gravity * g.s;
-            e.speed = std::hypot(hs, vs);
+            e.speed = vl::hypot(hs, vs);
             if (e.speed != 0) e.direction = point_direction(0, 0, hs, vs);
         }
         if (e.speed != 0) {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "runtime/maths.h"
+
 namespace vl {
 
 void JbStart::create(Game& g) {
@@ -11,7 +13,7 @@ void JbStart::create(Game& g) {
 
 void JbStart::step(Game& g) {
     // One swing about every 90 frames (2 pi / 0.07).
-    alpha = 0.4 + 0.1 * std::sin(0.07 * a + 0.001);
+    alpha = 0.4 + 0.1 * vl::sin(0.07 * a + 0.001);
     ++a;
     g.set_pointer_image(0);
 }

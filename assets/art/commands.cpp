@@ -6,6 +6,7 @@
 #include "assets/art/art.h"
 #include "assets/art/palette.h"
 #include "assets/art/raster.h"
+#include "runtime/maths.h"
 
 namespace vl::art {
 
@@ -159,8 +160,8 @@ void add_commands(Assets& assets) {
         for (int y = 0; y < 50; ++y) {
             if (y < tail || y >= head) continue;
             const double t = (y + 0.5) / 50;
-            const double half = thick * std::sin(t * 3.14159265);  // pointed at both ends
-            const double cx = 5 + 2.5 * std::sin(t * 3.14159265);  // curved
+            const double half = thick * vl::sin(t * 3.14159265);  // pointed at both ends
+            const double cx = 5 + 2.5 * vl::sin(t * 3.14159265);  // curved
             for (int x = 0; x < 12; ++x) {
                 const double d = std::fabs(x + 0.5 - cx);
                 if (d <= half) s.set(x, y, d <= half * 0.45 ? white : rgb(255, 60, 60));

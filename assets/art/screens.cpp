@@ -6,6 +6,7 @@
 #include "assets/art/art.h"
 #include "assets/art/palette.h"
 #include "assets/art/raster.h"
+#include "runtime/maths.h"
 
 namespace vl::art {
 
@@ -101,7 +102,7 @@ void add_screens(Assets& assets) {
         const int n = 48 + ring * 24;
         for (int i = 0; i < n; ++i) {
             const double a = 6.2831853 * i / n;
-            deco.set(static_cast<int>(160 + r * std::cos(a)), static_cast<int>(120 + r * 0.75 * std::sin(a)),
+            deco.set(static_cast<int>(160 + r * vl::cos(a)), static_cast<int>(120 + r * 0.75 * vl::sin(a)),
                      ring == 1 ? crystal : string);
         }
     }
@@ -127,8 +128,8 @@ void add_screens(Assets& assets) {
         const double len = 60 + hash01(i, 8) * 90;
         for (double t = 12; t < len; t += 1) {
             a += (hash01(i, static_cast<int>(t)) - 0.5) * 0.18;
-            x += std::cos(a);
-            y += std::sin(a);
+            x += vl::cos(a);
+            y += vl::sin(a);
             back.set(static_cast<int>(x), static_cast<int>(y), rgb(150, 10, 30, 200));
         }
     }

@@ -7,12 +7,17 @@
 
 #include "assets/music/bjm.h"
 #include "assets/sounds/synth.h"
+#include "runtime/maths.h"
 
 namespace vl {
 
 namespace {
 
 using namespace synth;
+
+// ln 3 and ln 4, the nearest doubles (the rates of two rising sweeps).
+constexpr double kLn3 = 1.0986122886681098;
+constexpr double kLn4 = 1.3862943611198906;
 
 // Each recipe renders at full peak; the table below sets the levels.
 
@@ -78,7 +83,7 @@ std::vector<float> blue_s() {
     Svf air;
     air.set(6000, 1.5);
     return render(0.35, 1.0, [=](double t) mutable {
-        double hz = 600 * exp_fast(std::log(3.0) * t / 0.35) * (1 + 0.02 * wobble.sine(24));
+        double hz = 600 * exp_fast(kLn3 * t / 0.35) * (1 + 0.02 * wobble.sine(24));
         air.run(noise.next());
         double env = attack_decay(t, 0.004, 0.09);
         return (tone.sine(hz) + 0.3 * air.bp) * env * fade_out(t, 0.35, 0.05);
@@ -93,7 +98,7 @@ std::vector<float> peng() {
     dull.set(1400);
     return render(0.45, 1.0, [=](double t) mutable {
         double hz = 45 + 110 * decay(t, 0.04);
-        double body = std::tanh(2.5 * tone.sine(hz)) * attack_decay(t, 0.002, 0.12);
+        double body = vl::tanh(2.5 * tone.sine(hz)) * attack_decay(t, 0.002, 0.12);
         double hit = dull.low(noise.next()) * decay(t, 0.025);
         return (body + 1.2 * hit) * fade_out(t, 0.45, 0.08);
     });
@@ -117,7 +122,7 @@ std::vector<float> bone_wall() {
     Noise noise(41);
     Svf band;
     return render(0.6, 1.0, [=](double t) mutable {
-        band.set(400 * exp_fast(std::log(4.0) * t / 0.6), 4);
+        band.set(400 * exp_fast(kLn4 * t / 0.6), 4);
         band.run(noise.next());
         double clacks = 0.5 + 0.5 * rattle.pulse(30 + 20 * t, 0.3);
         double env = attack_decay(t, 0.03, 0.3) * fade_out(t, 0.6, 0.1);

@@ -3,20 +3,21 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <vector>
 
 #include "runtime/assets.h"
+#include "runtime/maths.h"
+#include "runtime/real_text.h"
 
 namespace vl::synth {
 
 constexpr double kRate = Sound::kSampleRate;
 constexpr double kTau = 2.0 * std::numbers::pi;
 
-inline double midi_hz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+inline double midi_hz(double note) { return 440.0 * vl::exp2((note - 69.0) / 12.0); }
 
 // floor() without the library call (whole numbers well inside 64 bits).
 inline double floor_fast(double v) {
@@ -48,7 +49,7 @@ inline double exp_fast(double x) {
     double p = 1 + f * (1 + f * (0.5 + f * (1.0 / 6 + f * (1.0 / 24 + f * (1.0 / 120 + f * (1.0 / 720))))));
     // p * 2^n, with 2^n built from its exponent bits (n is within -1011..1010).
     auto bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(n) + 1023) << 52;
-    return p * std::bit_cast<double>(bits);
+    return p * double_of(bits);
 }
 
 // White noise from a fixed seed, so a recipe renders the same samples on
@@ -127,7 +128,7 @@ struct Svf {
     double g = 0, k = 1, ic1 = 0, ic2 = 0;
     double lp = 0, bp = 0, hp = 0;
     void set(double hz, double q) {
-        g = std::tan(std::numbers::pi * std::min(hz, kRate * 0.45) / kRate);
+        g = vl::tan(std::numbers::pi * std::min(hz, kRate * 0.45) / kRate);
         k = 1.0 / q;
     }
     void run(double x) {

@@ -15,6 +15,7 @@
 #include "platform/stop_signal.h"
 #include "runtime/output_file.h"
 #include "runtime/png.h"
+#include "runtime/state_hash.h"
 #include "support/app.h"
 #include "support/files.h"
 #include "support/session.h"
@@ -120,6 +121,38 @@ TEST(App, StopsAfterTheLastFrameAskedFor) {
     App* app = nullptr;
     ASSERT_EQ(run_headless(options({"--headless", "--frames", "3", "--seed", "1"}), nullptr, nullptr, &app), 0);
     EXPECT_EQ(app->game().frame(), 3u);
+}
+
+// --hashes: one line a frame, its number and the state the next frame starts
+// from, the same as a game stepped beside it with the same input.
+TEST(App, HashesAreEachFramesStateAfterIt) {
+    TempDir dir;
+    spit(dir.file("keys.txt"), kScript);
+    Options o = options({"--headless", "--frames", "260", "--seed", "4"});
+    o.input_path = dir.file("keys.txt");
+    o.hashes_path = dir.file("hashes.txt");
+    App* app = nullptr;
+    ASSERT_EQ(run_headless(o, nullptr, nullptr, &app), 0);
+    const auto got = lines(slurp(o.hashes_path));
+    ASSERT_EQ(got.size(), 260u);
+
+    test::Session s(4);
+    const auto script = std::get<InputScript>(InputScript::parse(kScript, "keys.txt"));
+    for (std::uint64_t f = 1; f <= 260; ++f) {
+        s.game.begin_frame();
+        script.each_on(f, [&](const ScriptEvent& e) { apply(s.game.input, e); });
+        s.game.simulate();
+        s.game.take_sounds();
+        s.game.take_messages();
+        s.game.end_frame();
+        char want[40];
+        std::snprintf(want, sizeof want, "%llu %016llx", static_cast<unsigned long long>(f),
+                      static_cast<unsigned long long>(state_hash(s.game)));
+        ASSERT_EQ(got[f - 1], want) << "frame " << f;
+    }
+
+    o.hashes_path = dir.file("no/such/dir/h.txt");
+    EXPECT_EQ(refusal(o), o.hashes_path + ": cannot write the hashes: No such file or directory");
 }
 
 TEST(App, ScreenshotIsTheFrameAsDrawn) {
