@@ -18,7 +18,7 @@ export NODE_PATH
 # it only reads: nothing is downloaded or built for it here.
 
 emcmake cmake -S "$vorlumen_root" -B "$web_build_dir" -DCMAKE_BUILD_TYPE=Release \
-    -DVORLUMEN_TESTS=OFF -DVORLUMEN_BENCH=OFF
+    -DVORLUMEN_TESTS=OFF -DVORLUMEN_BENCH=OFF -DVORLUMEN_WERROR=ON
 if [ $# -eq 0 ]; then
     cmake --build "$web_build_dir" -j "$jobs"
 else
