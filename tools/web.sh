@@ -6,6 +6,7 @@
 # Environment: WEB_BUILD_DIR (default build-web), JOBS (default all cores).
 set -eu
 . "$(dirname "$0")/setup.sh"
+# shellcheck disable=SC2034 # read by install_missing_packages
 VORLUMEN_PACKAGES="cmake make emscripten node-acorn nodejs"
 install_missing_packages
 
