@@ -1,6 +1,7 @@
 // The --bench report: per-frame timings, the undrawn rerun and the text.
 #include "platform/bench_report.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "runtime/state_hash.h"
@@ -58,9 +59,13 @@ void BenchReport::simulate_again(const Game& start, const std::vector<ScriptEven
 
 namespace {
 
-std::string line(const char* format, auto... args) {
+// printf's checks on every format and its arguments.
+[[gnu::format(printf, 1, 2)]] std::string line(const char* format, ...) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, format, args...);
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
     return std::string("bench: ") + buf + '\n';
 }
 

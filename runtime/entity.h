@@ -163,7 +163,7 @@ public:
         }
         return EntityPtr(e, EntityDeleter{[](Entity* p) {
                              Derived* d = static_cast<Derived*>(p);
-                             d->~Derived();
+                             d->Derived::~Derived();  // the entity is exactly a Derived
                              ::operator delete(d);
                          }});
     }

@@ -30,7 +30,7 @@ public:
     template <class T>
     static constexpr SlotKind slot_kind{
         static_cast<std::uint32_t>((sizeof(T) + kAlign - 1) / kAlign * kAlign),
-        std::is_trivially_destructible_v<T> ? nullptr : +[](Entity* e) { static_cast<T*>(e)->~T(); }};
+        std::is_trivially_destructible_v<T> ? nullptr : +[](Entity* e) { static_cast<T*>(e)->T::~T(); }};
 
     EntityPool() = default;
     EntityPool(const EntityPool& other);

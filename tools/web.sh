@@ -23,6 +23,7 @@ case "$port" in
     ''|*[!0-9]*) echo "tools/web.sh: PORT: '$port' is not a port number" >&2; exit 2 ;;
 esac
 
+# shellcheck disable=SC2034 # read by install_missing_packages
 VORLUMEN_PACKAGES="cmake make emscripten node-acorn nodejs python3"
 install_missing_packages
 
@@ -35,7 +36,7 @@ export NODE_PATH
 # it only reads: nothing is downloaded or built for it here.
 
 emcmake cmake -S "$vorlumen_root" -B "$web_build_dir" -DCMAKE_BUILD_TYPE=Release \
-    -DVORLUMEN_TESTS=OFF -DVORLUMEN_BENCH=OFF
+    -DVORLUMEN_TESTS=OFF -DVORLUMEN_BENCH=OFF -DVORLUMEN_WERROR=ON
 if [ $# -eq 0 ]; then
     cmake --build "$web_build_dir" -j "$jobs"
 else

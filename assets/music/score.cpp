@@ -19,7 +19,7 @@ namespace {
 // Bass, one character a sixteenth: R the chord's root, O the root an octave
 // up, F its fifth, '-' holds the note before, '.' rests.
 namespace bass {
-constexpr const char* kNone = "";
+[[maybe_unused]] constexpr const char* kNone = "";
 constexpr const char* kSparse = "R-------R---O---";
 constexpr const char* kDrive = "R-R-O-R-R-R-O-R-";
 constexpr const char* kGallop = "R-RRO-RRR-RRF-RO";

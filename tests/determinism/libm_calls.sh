@@ -8,6 +8,8 @@
 set -u
 root=$1
 cd "$root" || exit 2
+# The game's file names hold no blanks.
+# shellcheck disable=SC2046
 found=$(grep -HnE '(std::|[^a-z_:.>])(sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|asinh|acosh|atanh|exp|exp2|expm1|log|log2|log10|log1p|pow|cbrt|hypot|erf|erfc|lgamma|tgamma)[fl]?\(' \
     $(find runtime core heart hazards commands boss turns screens assets desktop -name '*.cpp' -o -name '*.h' |
       grep -v '^runtime/maths\.' | sort) |
