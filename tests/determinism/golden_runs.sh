@@ -18,15 +18,8 @@ golden=$here/golden.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-awk 'BEGIN { for (f = 4; f <= 20000; f += 4) print f, "Z tap" }' >"$work/z4.txt"
-awk 'BEGIN {
-    srand(7); split("Z X Left Right Up Down", k, " ")
-    for (f = 1; f <= 9000; f++) {
-        i = int(rand() * 6) + 1
-        if (!(i in held) && rand() < (i == 1 ? 0.5 : 0.2)) { print f, k[i], "down"; held[i] = 1 }
-        else if ((i in held) && rand() < 0.5) { print f, k[i], "up"; delete held[i] }
-    }
-}' >"$work/random.txt"
+. "$(dirname "$0")/inputs.sh"
+write_inputs "$work"
 
 # run NAME FRAMES ARGS...: the trace goes through a pipe into its checksum;
 # screenshots of each frame in FRAMES (comma-separated) land in $work.

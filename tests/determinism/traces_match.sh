@@ -15,17 +15,8 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Z tapped every 4 frames: with HP held this plays through to the credits.
-awk 'BEGIN { for (f = 4; f <= 20000; f += 4) print f, "Z tap" }' >"$work/playthrough.txt"
-# Random keys, seeded: a press or a release of some key on most frames.
-awk 'BEGIN {
-    srand(7); split("Z X Left Right Up Down", k, " ")
-    for (f = 1; f <= 9000; f++) {
-        i = int(rand() * 6) + 1
-        if (!(i in held) && rand() < (i == 1 ? 0.5 : 0.2)) { print f, k[i], "down"; held[i] = 1 }
-        else if ((i in held) && rand() < 0.5) { print f, k[i], "up"; delete held[i] }
-    }
-}' >"$work/random.txt"
+. "$(dirname "$0")/inputs.sh"
+write_inputs "$work"
 
 # run NAME ARGS...: the trace goes through a pipe into its checksum (a full
 # trace of the playthrough is some hundreds of megabytes); the exit code,
@@ -52,7 +43,7 @@ compare() {
 }
 
 for n in 1 2; do
-    run "playthrough$n" --headless --debug --seed 5 --input "$work/playthrough.txt" \
+    run "playthrough$n" --headless --debug --seed 5 --input "$work/z4.txt" \
         --screenshot "1500:$work/playthrough$n-a.png" --screenshot "7000:$work/playthrough$n-b.png" &
     run "losing$n" --headless --frames 9000 --seed 11 --input "$work/random.txt" \
         --screenshot "4000:$work/losing$n-a.png" &
