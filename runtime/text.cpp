@@ -90,6 +90,25 @@ bool invisible(char32_t c) {
            (c >= 0xFFF9 && c <= 0xFFFB);
 }
 
+// The bytes at `pos` as printable() shows them: a character decoded from its
+// bytes (a literal U+FFFD too), or one malformed byte, which decodes to
+// U+FFFD from one byte. Overlong forms and code points no character has are
+// malformed too. Returns the unit's length in bytes; `cp` is the character,
+// or U+FFFD for a malformed byte.
+std::size_t shown_unit(std::string_view s, std::size_t pos, char32_t& cp, bool& decoded) {
+    const auto c = static_cast<unsigned char>(s[pos]);
+    if (c < 0x80) {
+        cp = c;
+        decoded = c >= 0x20 && c < 0x7f;
+        return 1;
+    }
+    std::size_t next = pos;
+    cp = next_char(s, next);
+    decoded = !(cp == U'\uFFFD' && next == pos + 1) && cp >= 0x80 && !(cp >= 0xD800 && cp <= 0xDFFF) &&
+              cp <= 0x10FFFF && next - pos == (cp < 0x800 ? 2u : cp < 0x10000 ? 3u : 4u);
+    return decoded ? next - pos : 1;
+}
+
 }  // namespace
 
 std::string printable(std::string_view s) {
@@ -97,41 +116,37 @@ std::string printable(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t pos = 0; pos < s.size();) {
+        char32_t cp;
+        bool decoded;
+        const std::size_t n = shown_unit(s, pos, cp, decoded);
         const auto c = static_cast<unsigned char>(s[pos]);
-        if (c >= 0x20 && c < 0x7f) {
-            out.push_back(s[pos++]);
-            continue;
-        }
-        std::size_t next = pos;
-        const char32_t cp = c >= 0x80 ? next_char(s, next) : U'\uFFFD';
-        // A character decoded from its bytes is one that is really there (a
-        // literal U+FFFD too); a malformed byte decodes to U+FFFD from one byte.
-        // Overlong forms and code points no character has are malformed too.
-        const bool decoded = c >= 0x80 && !(cp == U'\uFFFD' && next == pos + 1) && cp >= 0x80 &&
-                             !(cp >= 0xD800 && cp <= 0xDFFF) && cp <= 0x10FFFF &&
-                             next - pos == (cp < 0x800 ? 2u : cp < 0x10000 ? 3u : 4u);
-        if (decoded && !invisible(cp)) {
-            out.append(s.substr(pos, next - pos));
-            pos = next;
+        if (decoded && (c < 0x80 || !invisible(cp))) {
+            out.append(s.substr(pos, n));
         } else if (decoded) {
             out += "\\u";
             for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(cp >> shift) & 15]);
-            pos = next;
         } else {
             out += "\\x";
             out.push_back(kHex[c >> 4]);
             out.push_back(kHex[c & 15]);
-            ++pos;
         }
+        pos += n;
     }
     return out;
 }
 
 std::string quoted_word(std::string_view word) {
+    // Forty of what printable() shows, a character or a malformed byte each,
+    // so that a word of bytes that are not text is cut as short as any.
     constexpr std::size_t kLongest = 40;
-    const std::string_view kept = text_prefix(word, kLongest);
-    if (kept.size() == word.size()) return std::string(word);
-    return std::string(kept) + "\u2026";
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < kLongest && pos < word.size(); ++i) {
+        char32_t cp;
+        bool decoded;
+        pos += shown_unit(word, pos, cp, decoded);
+    }
+    if (pos == word.size()) return std::string(word);
+    return std::string(word.substr(0, pos)) + "\u2026";
 }
 
 std::string shell_word(std::string_view s) {

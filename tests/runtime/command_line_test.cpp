@@ -174,6 +174,14 @@ TEST(InputScript, RejectsMalformedLinesWithFileAndLine) {
         ASSERT_TRUE(std::holds_alternative<ScriptError>(r)) << c.line;
         EXPECT_EQ(std::get<ScriptError>(r).message, std::string("keys.txt:3: ") + c.what);
     }
+    // Bytes that are not text count one each, so a word of them is cut as short as any: a
+    // lead byte with its continuations (F4 B5 B5 B5 reads past U+10FFFF) is four.
+    std::string word, shown;
+    for (int i = 0; i < 30; ++i) word += "\xf4\xb5\xb5\xb5";
+    for (int i = 0; i < 10; ++i) shown += "\\xf4\\xb5\\xb5\\xb5";
+    auto r = InputScript::parse("10 Z " + word + "\n", "keys.txt");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(r));
+    EXPECT_EQ(std::get<ScriptError>(r).message, "keys.txt:1: key action '" + shown + "\u2026' is not down, up or tap");
 }
 
 TEST(InputScript, AByteOrderMarkOpeningTheFileIsIgnoredAndLongLinesAreRefused) {
