@@ -1,105 +1,123 @@
-// Shortest round-trip text through printf's exact %e digits and strtod's
-// correctly rounded reading, both the same on every C library: the fewest
-// significant digits whose nearest decimal reads back as the value.
+// Shortest round-trip text by exact integer arithmetic: the double's
+// rounding interval scaled by a power of ten so that it is at least 1 and less
+// than 10 wide; the one multiple of 10 inside it, if any, is the shortest
+// decimal, else the integer inside it nearest the value. Each scaled bound is
+// a 128-bit power of ten (runtime/real_text_table.h) times the bound, rounded
+// to odd, which keeps every comparison with an even integer exact. Reading
+// goes through strtod, which rounds correctly on every C library.
 #include "runtime/real_text.h"
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+
+#include "runtime/real_text_table.h"
 
 namespace vl {
 
 namespace {
 
-// The significant digits of |v| rounded to `digits` of them, with the decimal
-// exponent of the first: 1234.5 at 3 digits is "123", 3.
-struct Decimal {
-    char digits[24];
-    int count = 0;
-    int exponent = 0;
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+constexpr int q_min = -1074;  // the exponent of the subnormals' unit
+constexpr u64 c_min = u64{1} << 52;  // the significand of a power of two
+
+// floor(q log10 2), floor(log10(3/4 2^q)) and floor(e log2 10), exact over
+// the exponents met here (tools/real_text_table.py checks them).
+int floor_log10_pow2(int q) { return static_cast<int>((static_cast<std::int64_t>(q) * 661971961083) >> 41); }
+int floor_log10_three_quarters_pow2(int q) {
+    return static_cast<int>((static_cast<std::int64_t>(q) * 661971961083 - 274743187321) >> 41);
+}
+int floor_log2_pow10(int e) { return static_cast<int>((static_cast<std::int64_t>(e) * 913124641741) >> 38); }
+
+// floor(g cp 2^-127), its lowest bit set when the product leaves a remainder:
+// g = g1 2^63 + g0 is one above the true power, and the remainder it adds
+// falls in the bits this leaves out.
+u64 round_to_odd(u64 g1, u64 g0, u64 cp) {
+    const u64 x1 = static_cast<u64>((u128{g0} * cp) >> 64);
+    const u128 y = u128{g1} * cp;
+    const u64 z = (static_cast<u64>(y) >> 1) + x1;
+    const u64 vbp = static_cast<u64>(y >> 64) + (z >> 63);
+    constexpr u64 low63 = (u64{1} << 63) - 1;
+    return vbp | (((z & low63) + low63) >> 63);
+}
+
+// The shortest decimal f 10^k that reads back as c 2^q, the nearest to it of
+// those (the even one on a tie).
+struct Shortest {
+    u64 f;
+    int k;
 };
 
-Decimal nearest_decimal(double v, int digits) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, std::fabs(v));
-    Decimal d;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p != '.') d.digits[d.count++] = *p;
-    d.exponent = std::atoi(p + 1);
-    return d;
-}
-
-// Writes "e" and the exponent; returns the end.
-char* put_exponent(char* p, int e, bool plus_and_two_digits) {
-    *p++ = 'e';
-    if (e < 0) *p++ = '-', e = -e;
-    else if (plus_and_two_digits) *p++ = '+';
-    char rev[8];
-    int n = 0;
-    do rev[n++] = static_cast<char>('0' + e % 10), e /= 10;
-    while (e);
-    if (plus_and_two_digits && n < 2) rev[n++] = '0';
-    while (n) *p++ = rev[--n];
-    return p;
-}
-
-double read_decimal(const Decimal& d) {
-    char buf[48];
-    std::memcpy(buf, d.digits, static_cast<std::size_t>(d.count));
-    *put_exponent(buf + d.count, d.exponent - d.count + 1, false) = '\0';
-    return std::strtod(buf, nullptr);
-}
-
-// d with its last digit one up or one down; false where that leaves the
-// number of digits (999 up, 100 down), which a neighbour at this length
-// cannot be.
-bool step_last_digit(Decimal& d, int by) {
-    for (int i = d.count - 1; i >= 0; --i) {
-        char& c = d.digits[i];
-        if (by > 0 && c < '9') return ++c, true;
-        if (by < 0 && c > '0') return --c, !(i == 0 && c == '0');
-        c = by > 0 ? '0' : '9';
+Shortest shortest(u64 c, int q) {
+    // The interval of reals that read as c 2^q, in quarters of 2^q: from cbl
+    // to cbr, both ends in when c is even (a tie reads as the even one). A
+    // power of two has its neighbour below half as far as the one above.
+    const u64 out = c & 1;
+    const u64 cb = c << 2;
+    const u64 cbr = cb + 2;
+    u64 cbl;
+    int k;
+    if (c != c_min || q == q_min) {
+        cbl = cb - 2;
+        k = floor_log10_pow2(q);
+    } else {
+        cbl = cb - 1;
+        k = floor_log10_three_quarters_pow2(q);
     }
-    return false;
+    // Scaled by 10^-k, the interval is 2^q 10^-k (or three quarters of it)
+    // wide: at least 1 and less than 10.
+    const int h = q + floor_log2_pow10(-k) + 2;
+    const u64* g = real_text_table::g[k - real_text_table::k_min];
+    const u64 vb = round_to_odd(g[0], g[1], cb << h);
+    const u64 vbl = round_to_odd(g[0], g[1], cbl << h);
+    const u64 vbr = round_to_odd(g[0], g[1], cbr << h);
+
+    // s <= v 10^-k < s + 1. Less than 10 wide, the interval holds at most
+    // one multiple of 10, one of the two around s; that one has fewer digits
+    // than any other decimal in it.
+    const u64 s = vb >> 2;
+    const u64 sp10 = s / 10 * 10, tp10 = sp10 + 10;
+    const bool sp10_in = vbl + out <= sp10 << 2;
+    const bool tp10_in = (tp10 << 2) + out <= vbr;
+    if (sp10_in != tp10_in) return {sp10_in ? sp10 : tp10, k};
+
+    // Otherwise every integer inside has as many digits, and at least one
+    // of s and s + 1 is inside: the nearer, or the even one on a tie.
+    const u64 t = s + 1;
+    const bool s_in = vbl + out <= s << 2;
+    const bool t_in = (t << 2) + out <= vbr;
+    if (s_in != t_in) return {s_in ? s : t, k};
+    const u64 mid = (s + t) << 1;
+    return {vb < mid || (vb == mid && (s & 1) == 0) ? s : t, k};
 }
 
-// |v| to `digits` significant digits, nearest first, from its 17 digits
-// (printf's exact rounding) rounded again: that gives the same digits unless
-// the 17 end in exactly 5 and zeros after the cut, where the exact value
-// may lie on either side of the half, so printf rounds it afresh.
-Decimal nearest_from(const Decimal& all17, double v, int digits) {
-    if (digits >= all17.count) return all17;
-    const char* tail = all17.digits + digits;
-    bool half = tail[0] == '5';
-    for (int i = digits + 1; half && i < all17.count; ++i) half = all17.digits[i] == '0';
-    if (half) return nearest_decimal(v, digits);
-    Decimal d = all17;
-    d.count = digits;
-    if (tail[0] >= '5' && !step_last_digit(d, 1)) {
-        // 99..9 rounded up: 10..0, one place higher.
-        d.digits[0] = '1';
-        for (int i = 1; i < digits; ++i) d.digits[i] = '0';
-        ++d.exponent;
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of n (at least one), returns their count.
+int put_digits(char* p, u64 n) {
+    char rev[24];
+    int len = 0;
+    while (n >= 100) {
+        const char* pair = kDigitPairs + 2 * (n % 100);
+        rev[len++] = pair[1], rev[len++] = pair[0];
+        n /= 100;
     }
-    return d;
-}
-
-// The nearest decimal of `digits` significant digits that reads back as v,
-// if any. Only the nearest can, but where v is a power of two the doubles
-// below it lie twice as close as those above, so the next decimal up may
-// read back when the nearest (below) does not.
-bool round_trip(const Decimal& all17, double v, int digits, Decimal& out) {
-    const double a = std::fabs(v);
-    out = nearest_from(all17, v, digits);
-    if (read_decimal(out) == a) return true;
-    if ((bits_of(a) & ((1ull << 52) - 1)) != 0) return false;
-    Decimal up = out;
-    if (step_last_digit(up, 1) && read_decimal(up) == a) return out = up, true;
-    return false;
+    if (n >= 10) {
+        const char* pair = kDigitPairs + 2 * n;
+        rev[len++] = pair[1], rev[len++] = pair[0];
+    } else {
+        rev[len++] = static_cast<char>('0' + n);
+    }
+    for (int i = 0; i < len; ++i) p[i] = rev[len - 1 - i];
+    return len;
 }
 
 std::to_chars_result put(char* first, char* last, const char* text, std::size_t n) {
@@ -108,107 +126,96 @@ std::to_chars_result put(char* first, char* last, const char* text, std::size_t 
     return {first + n, std::errc{}};
 }
 
-// Writes v (its sign, and its digits d) in fixed or scientific notation,
-// whichever is shorter.
-std::to_chars_result format(char* first, char* last, Decimal d, double v) {
-    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
-    char sci[40], fixed[340];
-    char* s = sci;
-    char* f = fixed;
-    if (std::signbit(v)) *s++ = '-', *f++ = '-';
+// Writes "e" and the exponent, with its sign and at least two digits.
+char* put_exponent(char* p, int e) {
+    *p++ = 'e';
+    *p++ = e < 0 ? '-' : '+';
+    if (e < 0) e = -e;
+    if (e >= 100) *p++ = static_cast<char>('0' + e / 100), e %= 100;
+    *p++ = kDigitPairs[2 * e], *p++ = kDigitPairs[2 * e + 1];
+    return p;
+}
 
-    *s++ = d.digits[0];
-    if (d.count > 1) {
-        *s++ = '.';
-        std::memcpy(s, d.digits + 1, static_cast<std::size_t>(d.count - 1));
-        s += d.count - 1;
-    }
-    s = put_exponent(s, d.exponent, true);
+// Writes the decimal f 10^k (its sign from minus) in fixed or scientific
+// notation, whichever is shorter, fixed on a tie. A whole number at or above
+// 2^53 is written in fixed notation with its exact digits, c 2^q, not the
+// shortest padded with zeros.
+std::to_chars_result format(char* first, char* last, bool minus, u64 f, int k, u64 c, int q) {
+    // Trailing zeros off, in long strides first: a short decimal comes out of
+    // the search with a dozen of them.
+    for (const auto& [ten_power, digits] : {std::pair<u64, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}})
+        while (f % ten_power == 0) f /= ten_power, k += digits;
+    char digits[24];
+    const int n = put_digits(digits, f);
+    const int e = k + n - 1;  // the exponent of the first digit
+    const int sci_len = n + (n > 1) + (e <= -100 || e >= 100 ? 5 : 4);
+    const int fixed_len = e >= n - 1 ? e + 1 : e >= 0 ? n + 1 : n + 1 - e;
 
-    if (d.exponent >= d.count - 1 && std::fabs(v) >= 9007199254740992.0) {
-        // A whole number above 2^53: its exact digits, not the shortest
-        // padded with zeros.
-        f += std::snprintf(f, sizeof fixed - 1, "%.0f", std::fabs(v));
-    } else if (d.exponent >= d.count - 1) {
-        std::memcpy(f, d.digits, static_cast<std::size_t>(d.count));
-        f += d.count;
-        for (int i = d.count; i <= d.exponent; ++i) *f++ = '0';
-    } else if (d.exponent >= 0) {
-        std::memcpy(f, d.digits, static_cast<std::size_t>(d.exponent) + 1);
-        f += d.exponent + 1;
-        *f++ = '.';
-        std::memcpy(f, d.digits + d.exponent + 1, static_cast<std::size_t>(d.count - d.exponent - 1));
-        f += d.count - d.exponent - 1;
-    } else {
-        *f++ = '0', *f++ = '.';
-        for (int i = -1; i > d.exponent; --i) *f++ = '0';
-        std::memcpy(f, d.digits, static_cast<std::size_t>(d.count));
-        f += d.count;
+    char whole[32];
+    int whole_len = 0;
+    if (e >= n - 1 && e < 22 && q > 0) {
+        // Below 10^22 the exact value fits 128 bits.
+        u128 v = u128{c} << q;
+        char rev[32];
+        for (; v; v /= 10) rev[whole_len++] = static_cast<char>('0' + static_cast<int>(v % 10));
+        for (int i = 0; i < whole_len; ++i) whole[i] = rev[whole_len - 1 - i];
     }
-    if (f - fixed <= s - sci) return put(first, last, fixed, static_cast<std::size_t>(f - fixed));
-    return put(first, last, sci, static_cast<std::size_t>(s - sci));
+    const int len = minus + (whole_len ? (whole_len <= sci_len ? whole_len : sci_len)
+                                       : (fixed_len <= sci_len ? fixed_len : sci_len));
+    if (last - first < len) return {last, std::errc::value_too_large};
+    char* p = first;
+    if (minus) *p++ = '-';
+    if (whole_len && whole_len <= sci_len) {
+        std::memcpy(p, whole, static_cast<std::size_t>(whole_len));
+        return {p + whole_len, std::errc{}};
+    }
+    if (!whole_len && fixed_len <= sci_len) {
+        if (e >= n - 1) {
+            std::memcpy(p, digits, static_cast<std::size_t>(n));
+            std::memset(p + n, '0', static_cast<std::size_t>(e + 1 - n));
+        } else if (e >= 0) {
+            std::memcpy(p, digits, static_cast<std::size_t>(e + 1));
+            p[e + 1] = '.';
+            std::memcpy(p + e + 2, digits + e + 1, static_cast<std::size_t>(n - e - 1));
+        } else {
+            p[0] = '0', p[1] = '.';
+            std::memset(p + 2, '0', static_cast<std::size_t>(-e - 1));
+            std::memcpy(p + 1 - e, digits, static_cast<std::size_t>(n));
+        }
+        return {p + fixed_len, std::errc{}};
+    }
+    *p++ = digits[0];
+    if (n > 1) {
+        *p++ = '.';
+        std::memcpy(p, digits + 1, static_cast<std::size_t>(n - 1));
+        p += n - 1;
+    }
+    return {put_exponent(p, e), std::errc{}};
 }
 
 }  // namespace
 
 std::to_chars_result real_to_chars(char* first, char* last, double v) {
-    const bool minus = std::signbit(v);
-    if (std::isnan(v)) return minus ? put(first, last, "-nan", 4) : put(first, last, "nan", 3);
-    if (std::isinf(v)) return minus ? put(first, last, "-inf", 4) : put(first, last, "inf", 3);
-    if (v == 0) return minus ? put(first, last, "-0", 2) : put(first, last, "0", 1);
-
-    // Whole numbers below 2^53 are their own shortest digits: no shorter
-    // decimal lies within half a unit of them.
-    Decimal d;
-    if (std::fabs(v) < 9007199254740992.0 && v == std::floor(v)) {
-        auto n = static_cast<std::uint64_t>(std::fabs(v));
-        char buf[24];
-        int len = 0;
-        for (; n; n /= 10) buf[len++] = static_cast<char>('0' + n % 10);
-        for (int i = 0; i < len; ++i) d.digits[i] = buf[len - 1 - i];
-        d.count = len;
-        d.exponent = len - 1;
-        return format(first, last, d, v);
+    const u64 bits = bits_of(v);
+    const bool minus = bits >> 63;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const u64 fraction = bits & (c_min - 1);
+    if (biased == 0x7FF) {
+        if (fraction) return minus ? put(first, last, "-nan", 4) : put(first, last, "nan", 3);
+        return minus ? put(first, last, "-inf", 4) : put(first, last, "inf", 3);
     }
+    if (biased == 0 && fraction == 0) return minus ? put(first, last, "-0", 2) : put(first, last, "0", 1);
 
-    // A few decimals: m / 10^k, for the least k where that reads back as v.
-    // While v 10^k is below 2^50 it is within a sixteenth of m, so rounding
-    // the product finds m, and the division is how strtod reads "m e-k".
-    double scale = 1;
-    for (int k = 1; k <= 6; ++k) {
-        scale *= 10;
-        const double p = std::fabs(v) * scale;
-        if (p >= 0x1p50) break;
-        const double m = std::round(p);
-        if (m / scale != std::fabs(v)) continue;
-        auto n = static_cast<std::uint64_t>(m);
-        char rev[24];
-        int len = 0;
-        for (; n; n /= 10) rev[len++] = static_cast<char>('0' + n % 10);
-        for (int i = 0; i < len; ++i) d.digits[i] = rev[len - 1 - i];
-        d.count = len;
-        d.exponent = len - 1 - k;
-        return format(first, last, d, v);
+    const u64 c = biased ? c_min | fraction : fraction;
+    const int q = biased ? biased - 1075 : q_min;
+    // A whole number below 2^53 is its own shortest decimal: no shorter one
+    // lies within half a unit of it.
+    if (q < 0 && q > -53) {
+        const u64 whole = c >> -q;
+        if (whole << -q == c) return format(first, last, minus, whole, 0, c, q);
     }
-
-    // Seventeen digits always read back, and so do they without their
-    // trailing zeros. Reading back is monotonic in the number of digits, and
-    // most values need all of those or nearly: try one fewer first, then
-    // search the rest.
-    const Decimal all17 = nearest_decimal(v, 17);
-    int hi = all17.count;
-    while (hi > 1 && all17.digits[hi - 1] == '0') --hi;
-    int lo = 1;
-    if (hi > 1 && round_trip(all17, v, hi - 1, d)) {
-        --hi;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (round_trip(all17, v, mid, d)) hi = mid;
-            else lo = mid + 1;
-        }
-    }
-    round_trip(all17, v, hi, d);
-    return format(first, last, d, v);
+    const Shortest d = shortest(c, q);
+    return format(first, last, minus, d.f, d.k, c, q);
 }
 
 namespace {

@@ -43,6 +43,22 @@ std::vector<double> edge_doubles() {
         out.insert(out.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), 5 * p, 1.25 * p});
     }
     for (double w = 1; w < 1e25; w *= 7) out.insert(out.end(), {w, std::floor(w) + 0.5});
+    // Small odd numbers times every power of two: their exact decimals end in
+    // 5 at every length, so the nearest shortest decimal is often a tie
+    // (2^-25 = 2.98023223876953125e-08 rounds to ...12 as to_chars does) and
+    // the scaled bounds are often whole numbers, where rounding must be exact.
+    for (int e = -1074; e <= 1000; ++e)
+        for (int j = 1; j < 128; j += 2) out.push_back(std::ldexp(j, e));
+    return out;
+}
+
+// Every exponent with random significands, and random subnormals.
+std::vector<double> every_exponent() {
+    std::mt19937_64 rng(1729);
+    std::vector<double> out;
+    for (std::uint64_t biased = 0; biased < 0x7FF; ++biased)
+        for (int i = 0; i < 64; ++i) out.push_back(vl::double_of(biased << 52 | rng() >> 12));
+    for (int i = 0; i < 20000; ++i) out.push_back(vl::double_of(rng() >> (12 + rng() % 52)));
     return out;
 }
 
@@ -65,8 +81,7 @@ std::vector<double> random_doubles(std::size_t n) {
 
 TEST(RealText, WritesWhatToCharsWrites) {
     std::vector<double> values = edge_doubles();
-    const auto random = random_doubles(100000);
-    values.insert(values.end(), random.begin(), random.end());
+    for (const auto& more : {random_doubles(100000), every_exponent()}) values.insert(values.end(), more.begin(), more.end());
     for (double v : values) {
         ASSERT_EQ(portable_text(v), standard_text(v)) << "bits " << std::hex << vl::bits_of(v);
         ASSERT_EQ(portable_text(-v), standard_text(-v)) << "bits " << std::hex << vl::bits_of(-v);
