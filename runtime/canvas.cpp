@@ -381,13 +381,34 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                       to_int(std::floor(miny) - 1, 0, H),
                       to_int(std::floor(maxy) + 1, -1, H - 1)};
     if (d.cx0 > d.cx1 || d.cy0 > d.cy1) return;
-    notes.before(dst, d.cy0, d.cy1);
-    raster::with_blend(pen.blend, [&](auto mode) {
-        constexpr Blend M = decltype(mode)::value;
-        if (pl.s == 0) draw_unturned<M>(d, columns, t, pl);
-        else if (pl.c == 0) draw_quarter_turned<M>(d, columns, t, pl);
-        else draw_turned<M>(d, t, pl);
-    });
+    const auto draw_rows = [&](const TexelDraw& rows) {
+        notes.before(dst, rows.cy0, rows.cy1);
+        raster::with_blend(pen.blend, [&](auto mode) {
+            constexpr Blend M = decltype(mode)::value;
+            if (pl.s == 0) draw_unturned<M>(rows, columns, t, pl);
+            else if (pl.c == 0) draw_quarter_turned<M>(rows, columns, t, pl);
+            else draw_turned<M>(rows, t, pl);
+        });
+    };
+    if (!notes.unchanged) {
+        draw_rows(d);
+        return;
+    }
+    // Each run of rows the draw can change, on its own: every path maps a
+    // row the same way whichever row it starts from.
+    const auto& unchanged = *notes.unchanged;
+    for (int y = d.cy0; y <= d.cy1;) {
+        if (unchanged.test(static_cast<std::size_t>(y))) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        while (end < d.cy1 && !unchanged.test(static_cast<std::size_t>(end + 1))) ++end;
+        TexelDraw rows = d;
+        rows.cy0 = y, rows.cy1 = end;
+        draw_rows(rows);
+        y = end + 1;
+    }
 }
 
 // A constant source over the same span [x0, x1] of the rows [y0, y1]: the
@@ -524,6 +545,8 @@ RowNotes Canvas::notes_for(const Pen& p) {
     // A normal blend over alpha 255 gives 255; blending off and the masked
     // blend write alphas of their own.
     if ((p.writes & 8) && p.blend != Blend::Normal) n.lowered = &alpha_lowered_;
+    if (p.blend == Blend::Masked && deferred_alpha_.value == 0 && deferred_alpha_.rows.any())
+        n.unchanged = &deferred_alpha_.rows;
     return n;
 }
 

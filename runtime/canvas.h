@@ -68,6 +68,10 @@ struct DeferredAlpha {
 struct RowNotes {
     DeferredAlpha* deferred = nullptr;
     std::bitset<Picture::kHeight>* lowered = nullptr;
+    // Rows the draw would give back unchanged, which it may pass over: a
+    // masked blend over alpha 0 leaves every channel as it was, so rows
+    // still holding a deferred alpha of 0 are neither drawn nor written.
+    const std::bitset<Picture::kHeight>* unchanged = nullptr;
     void before(Picture& p, int y0, int y1) const;
 };
 
