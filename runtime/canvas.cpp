@@ -530,6 +530,19 @@ void DeferredAlpha::write(Picture& p, int y0, int y1) {
     }
 }
 
+void DeferredAlpha::write_around(Picture& p, int y, int x0, int x1) {
+    if (!rows.test(static_cast<std::size_t>(y))) return;
+    raster::store_span(pixel(p, 0, y), x0, 0, 0, 0, value, 8);
+    raster::store_span(pixel(p, x1 + 1, y), W - 1 - x1, 0, 0, 0, value, 8);
+    rows.reset(static_cast<std::size_t>(y));
+    if (value != 255) lowered.set(static_cast<std::size_t>(y));
+}
+
+void RowNotes::before_overwrite(Picture& p, int y, int x0, int x1) const {
+    if (deferred) deferred->write_around(p, y, x0, x1);
+    if (lowered) lowered->set(static_cast<std::size_t>(y));
+}
+
 void RowNotes::before(Picture& p, int y0, int y1) const {
     if (deferred) deferred->write(p, y0, y1);
     if (lowered)
@@ -896,7 +909,23 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
         deferred_alpha_.rows.set();
         return;
     }
-    notes_for(p).before(target(), rr.y0, rr.y1);
+    const RowNotes notes = notes_for(p);
+    // Blending off without the alpha test replaces the alpha of a row's span
+    // whatever it held, so a deferred alpha is written only around the span
+    // (the box's interior over its mask), and rows with no span keep it noted.
+    if (p.blend == Blend::Replace && !p.alpha_test && notes.deferred) {
+        Picture& dst = target();
+        for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
+            double a, b;
+            rr.span(y, a, b);
+            const int x0 = std::max(to_int(a, -1, W), 0), x1 = std::min(to_int(b, -1, W), W - 1);
+            if (b < a || x1 < x0) continue;
+            notes.before_overwrite(dst, y, x0, x1);
+            fill_span<Blend::Replace>(dst, y, x0, x1, s, p);
+        }
+        return;
+    }
+    notes.before(target(), rr.y0, rr.y1);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         if (square) {

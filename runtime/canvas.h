@@ -60,6 +60,9 @@ struct DeferredAlpha {
     // Writes the rows [y0, y1] still marked and unmarks them.
     void write(Picture& p, int y0, int y1);
     void write_all(Picture& p) { write(p, 0, Picture::kHeight - 1); }
+    // Writes row y, if still marked, but for the pixels [x0, x1], which the
+    // caller is about to overwrite, and unmarks it.
+    void write_around(Picture& p, int y, int x0, int x1);
 };
 
 // What a draw into the rows [y0, y1] of the room does first: writes the
@@ -73,6 +76,9 @@ struct RowNotes {
     // still holding a deferred alpha of 0 are neither drawn nor written.
     const std::bitset<Picture::kHeight>* unchanged = nullptr;
     void before(Picture& p, int y0, int y1) const;
+    // The same for a draw that is about to overwrite every channel it writes,
+    // alpha included, on the pixels [x0, x1] of row y whatever they hold.
+    void before_overwrite(Picture& p, int y, int x0, int x1) const;
 };
 
 class Canvas {
