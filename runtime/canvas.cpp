@@ -573,8 +573,31 @@ void Canvas::begin_frame() {
     reset_state();
 }
 
+namespace {
+// Calls f(y0, y1, marked) for each run of rows [y0, y1) alike in `rows`:
+// they follow one another in memory, so a run takes one pass.
+template <class F>
+void each_run(const std::bitset<H>& rows, F&& f) {
+    for (int y = 0; y < H;) {
+        const bool marked = rows.test(static_cast<std::size_t>(y));
+        int end = y + 1;
+        while (end < H && rows.test(static_cast<std::size_t>(end)) == marked) ++end;
+        f(y, end, marked);
+        y = end;
+    }
+}
+}  // namespace
+
 void Canvas::bring_room_back() const {
-    raster::merge_alpha(room_.rgba.data(), screen_.rgba.data(), room_alpha_.data(), W * H);
+    // Rows that were not split were opaque, or hold a deferred alpha still
+    // noted: their bytes come back as the screen has them.
+    each_run(split_rows_, [&](int y0, int y1, bool split) {
+        const int n = (y1 - y0) * W;
+        std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y0) * W * 4];
+        const std::uint8_t* const from = &screen_.rgba[static_cast<std::size_t>(y0) * W * 4];
+        if (split) raster::merge_alpha(to, from, &room_alpha_[static_cast<std::size_t>(y0) * W], n);
+        else std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
+    });
     room_in_screen_ = false;
 }
 
@@ -708,27 +731,14 @@ void Canvas::ViewMap::room_at(int sx, int sy, double& rx, double& ry) const {
 void Canvas::show_in_place() {
     std::swap(room_.rgba, screen_.rgba);
     room_alpha_.resize(static_cast<std::size_t>(W) * H);
-    // Only rows whose alpha may be below 255 are split; the others' alpha
-    // goes aside as the 255 it is. Rows whose alpha was never written keep
-    // the deferred value aside, which the room holds from then on.
-    const auto lowered = alpha_lowered_ | deferred_alpha_.lowered;
-    for (int y = 0; y < H;) {
-        // A run of rows alike, in one pass: they follow one another in memory.
-        const bool split = lowered.test(static_cast<std::size_t>(y));
-        int end = y + 1;
-        while (end < H && lowered.test(static_cast<std::size_t>(end)) == split) ++end;
-        std::uint8_t* const aside = &room_alpha_[static_cast<std::size_t>(y) * W];
-        const int n = (end - y) * W;
-        if (split) raster::split_alpha(pixel(screen_, 0, y), aside, n);
-        else std::memset(aside, 255, static_cast<std::size_t>(n));
-        y = end;
-    }
-    for (int y = 0; y < H && deferred_alpha_.rows.any(); ++y)
-        if (deferred_alpha_.rows.test(static_cast<std::size_t>(y))) {
-            std::memset(&room_alpha_[static_cast<std::size_t>(y) * W], deferred_alpha_.value, W);
-            deferred_alpha_.rows.reset(static_cast<std::size_t>(y));
-            if (deferred_alpha_.value != 255) alpha_lowered_.set(static_cast<std::size_t>(y));
-        }
+    // Only rows whose alpha may be below 255 are split; the others are
+    // opaque already, and rows whose deferred alpha was never written keep
+    // it noted: nothing goes aside for them.
+    split_rows_ = alpha_lowered_ | deferred_alpha_.lowered;
+    each_run(split_rows_, [&](int y0, int y1, bool split) {
+        if (split)
+            raster::split_alpha(pixel(screen_, 0, y0), &room_alpha_[static_cast<std::size_t>(y0) * W], (y1 - y0) * W);
+    });
     room_in_screen_ = true;
 }
 

@@ -200,6 +200,7 @@ private:
     Picture screen_;
     mutable bool room_in_screen_ = false;
     mutable std::vector<std::uint8_t> room_alpha_;  // the room's alpha while its frame is the screen
+    mutable std::bitset<Picture::kHeight> split_rows_;  // the rows whose alpha room_alpha_ holds
     void bring_room_back() const;
     void show_in_place();
     // Rows of the room whose alpha is a whole-frame store not yet written.
