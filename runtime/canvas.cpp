@@ -381,13 +381,34 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                       to_int(std::floor(miny) - 1, 0, H),
                       to_int(std::floor(maxy) + 1, -1, H - 1)};
     if (d.cx0 > d.cx1 || d.cy0 > d.cy1) return;
-    notes.before(dst, d.cy0, d.cy1);
-    raster::with_blend(pen.blend, [&](auto mode) {
-        constexpr Blend M = decltype(mode)::value;
-        if (pl.s == 0) draw_unturned<M>(d, columns, t, pl);
-        else if (pl.c == 0) draw_quarter_turned<M>(d, columns, t, pl);
-        else draw_turned<M>(d, t, pl);
-    });
+    const auto draw_rows = [&](const TexelDraw& rows) {
+        notes.before(dst, rows.cy0, rows.cy1);
+        raster::with_blend(pen.blend, [&](auto mode) {
+            constexpr Blend M = decltype(mode)::value;
+            if (pl.s == 0) draw_unturned<M>(rows, columns, t, pl);
+            else if (pl.c == 0) draw_quarter_turned<M>(rows, columns, t, pl);
+            else draw_turned<M>(rows, t, pl);
+        });
+    };
+    if (!notes.unchanged) {
+        draw_rows(d);
+        return;
+    }
+    // Each run of rows the draw can change, on its own: every path maps a
+    // row the same way whichever row it starts from.
+    const auto& unchanged = *notes.unchanged;
+    for (int y = d.cy0; y <= d.cy1;) {
+        if (unchanged.test(static_cast<std::size_t>(y))) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        while (end < d.cy1 && !unchanged.test(static_cast<std::size_t>(end + 1))) ++end;
+        TexelDraw rows = d;
+        rows.cy0 = y, rows.cy1 = end;
+        draw_rows(rows);
+        y = end + 1;
+    }
 }
 
 // A constant source over the same span [x0, x1] of the rows [y0, y1]: the
@@ -509,6 +530,19 @@ void DeferredAlpha::write(Picture& p, int y0, int y1) {
     }
 }
 
+void DeferredAlpha::write_around(Picture& p, int y, int x0, int x1) {
+    if (!rows.test(static_cast<std::size_t>(y))) return;
+    raster::store_span(pixel(p, 0, y), x0, 0, 0, 0, value, 8);
+    raster::store_span(pixel(p, x1 + 1, y), W - 1 - x1, 0, 0, 0, value, 8);
+    rows.reset(static_cast<std::size_t>(y));
+    if (value != 255) lowered.set(static_cast<std::size_t>(y));
+}
+
+void RowNotes::before_overwrite(Picture& p, int y, int x0, int x1) const {
+    if (deferred) deferred->write_around(p, y, x0, x1);
+    if (lowered) lowered->set(static_cast<std::size_t>(y));
+}
+
 void RowNotes::before(Picture& p, int y0, int y1) const {
     if (deferred) deferred->write(p, y0, y1);
     if (lowered)
@@ -524,6 +558,8 @@ RowNotes Canvas::notes_for(const Pen& p) {
     // A normal blend over alpha 255 gives 255; blending off and the masked
     // blend write alphas of their own.
     if ((p.writes & 8) && p.blend != Blend::Normal) n.lowered = &alpha_lowered_;
+    if (p.blend == Blend::Masked && deferred_alpha_.value == 0 && deferred_alpha_.rows.any())
+        n.unchanged = &deferred_alpha_.rows;
     return n;
 }
 
@@ -537,8 +573,31 @@ void Canvas::begin_frame() {
     reset_state();
 }
 
+namespace {
+// Calls f(y0, y1, marked) for each run of rows [y0, y1) alike in `rows`:
+// they follow one another in memory, so a run takes one pass.
+template <class F>
+void each_run(const std::bitset<H>& rows, F&& f) {
+    for (int y = 0; y < H;) {
+        const bool marked = rows.test(static_cast<std::size_t>(y));
+        int end = y + 1;
+        while (end < H && rows.test(static_cast<std::size_t>(end)) == marked) ++end;
+        f(y, end, marked);
+        y = end;
+    }
+}
+}  // namespace
+
 void Canvas::bring_room_back() const {
-    raster::merge_alpha(room_.rgba.data(), screen_.rgba.data(), room_alpha_.data(), W * H);
+    // Rows that were not split were opaque, or hold a deferred alpha still
+    // noted: their bytes come back as the screen has them.
+    each_run(split_rows_, [&](int y0, int y1, bool split) {
+        const int n = (y1 - y0) * W;
+        std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y0) * W * 4];
+        const std::uint8_t* const from = &screen_.rgba[static_cast<std::size_t>(y0) * W * 4];
+        if (split) raster::merge_alpha(to, from, &room_alpha_[static_cast<std::size_t>(y0) * W], n);
+        else std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
+    });
     room_in_screen_ = false;
 }
 
@@ -672,27 +731,14 @@ void Canvas::ViewMap::room_at(int sx, int sy, double& rx, double& ry) const {
 void Canvas::show_in_place() {
     std::swap(room_.rgba, screen_.rgba);
     room_alpha_.resize(static_cast<std::size_t>(W) * H);
-    // Only rows whose alpha may be below 255 are split; the others' alpha
-    // goes aside as the 255 it is. Rows whose alpha was never written keep
-    // the deferred value aside, which the room holds from then on.
-    const auto lowered = alpha_lowered_ | deferred_alpha_.lowered;
-    for (int y = 0; y < H;) {
-        // A run of rows alike, in one pass: they follow one another in memory.
-        const bool split = lowered.test(static_cast<std::size_t>(y));
-        int end = y + 1;
-        while (end < H && lowered.test(static_cast<std::size_t>(end)) == split) ++end;
-        std::uint8_t* const aside = &room_alpha_[static_cast<std::size_t>(y) * W];
-        const int n = (end - y) * W;
-        if (split) raster::split_alpha(pixel(screen_, 0, y), aside, n);
-        else std::memset(aside, 255, static_cast<std::size_t>(n));
-        y = end;
-    }
-    for (int y = 0; y < H && deferred_alpha_.rows.any(); ++y)
-        if (deferred_alpha_.rows.test(static_cast<std::size_t>(y))) {
-            std::memset(&room_alpha_[static_cast<std::size_t>(y) * W], deferred_alpha_.value, W);
-            deferred_alpha_.rows.reset(static_cast<std::size_t>(y));
-            if (deferred_alpha_.value != 255) alpha_lowered_.set(static_cast<std::size_t>(y));
-        }
+    // Only rows whose alpha may be below 255 are split; the others are
+    // opaque already, and rows whose deferred alpha was never written keep
+    // it noted: nothing goes aside for them.
+    split_rows_ = alpha_lowered_ | deferred_alpha_.lowered;
+    each_run(split_rows_, [&](int y0, int y1, bool split) {
+        if (split)
+            raster::split_alpha(pixel(screen_, 0, y0), &room_alpha_[static_cast<std::size_t>(y0) * W], (y1 - y0) * W);
+    });
     room_in_screen_ = true;
 }
 
@@ -873,7 +919,23 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
         deferred_alpha_.rows.set();
         return;
     }
-    notes_for(p).before(target(), rr.y0, rr.y1);
+    const RowNotes notes = notes_for(p);
+    // Blending off without the alpha test replaces the alpha of a row's span
+    // whatever it held, so a deferred alpha is written only around the span
+    // (the box's interior over its mask), and rows with no span keep it noted.
+    if (p.blend == Blend::Replace && !p.alpha_test && notes.deferred) {
+        Picture& dst = target();
+        for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
+            double a, b;
+            rr.span(y, a, b);
+            const int x0 = std::max(to_int(a, -1, W), 0), x1 = std::min(to_int(b, -1, W), W - 1);
+            if (b < a || x1 < x0) continue;
+            notes.before_overwrite(dst, y, x0, x1);
+            fill_span<Blend::Replace>(dst, y, x0, x1, s, p);
+        }
+        return;
+    }
+    notes.before(target(), rr.y0, rr.y1);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         if (square) {

@@ -60,6 +60,9 @@ struct DeferredAlpha {
     // Writes the rows [y0, y1] still marked and unmarks them.
     void write(Picture& p, int y0, int y1);
     void write_all(Picture& p) { write(p, 0, Picture::kHeight - 1); }
+    // Writes row y, if still marked, but for the pixels [x0, x1], which the
+    // caller is about to overwrite, and unmarks it.
+    void write_around(Picture& p, int y, int x0, int x1);
 };
 
 // What a draw into the rows [y0, y1] of the room does first: writes the
@@ -68,7 +71,14 @@ struct DeferredAlpha {
 struct RowNotes {
     DeferredAlpha* deferred = nullptr;
     std::bitset<Picture::kHeight>* lowered = nullptr;
+    // Rows the draw would give back unchanged, which it may pass over: a
+    // masked blend over alpha 0 leaves every channel as it was, so rows
+    // still holding a deferred alpha of 0 are neither drawn nor written.
+    const std::bitset<Picture::kHeight>* unchanged = nullptr;
     void before(Picture& p, int y0, int y1) const;
+    // The same for a draw that is about to overwrite every channel it writes,
+    // alpha included, on the pixels [x0, x1] of row y whatever they hold.
+    void before_overwrite(Picture& p, int y, int x0, int x1) const;
 };
 
 class Canvas {
@@ -190,6 +200,7 @@ private:
     Picture screen_;
     mutable bool room_in_screen_ = false;
     mutable std::vector<std::uint8_t> room_alpha_;  // the room's alpha while its frame is the screen
+    mutable std::bitset<Picture::kHeight> split_rows_;  // the rows whose alpha room_alpha_ holds
     void bring_room_back() const;
     void show_in_place();
     // Rows of the room whose alpha is a whole-frame store not yet written.

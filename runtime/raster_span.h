@@ -575,6 +575,64 @@ inline void gather_row_one_by_one(const Placement& pl, const Placement::Row& r, 
                           [&](int px, const std::uint8_t* texel) { std::memcpy(out + (px - px0) * 4, texel, 4); });
 }
 
+#if defined(__SSE2__)
+namespace sse2 {
+// avx2::GroupMapper in two pairs of lanes, where AVX2 is missing (and in the
+// web build, whose SIMD128 has the same pairs): four centres of a row at a
+// time, lane for lane the operations of local_in_row, and a group that falls
+// wholly off the region stored clear without a texel read.
+class GroupMapper {
+public:
+    GroupMapper(const Placement& pl, const TexelRegion& t)
+        : x_(_mm_set1_pd(pl.x)), c_(_mm_set1_pd(pl.c)), s_(_mm_set1_pd(pl.s)), ixs_(_mm_set1_pd(pl.ixs)),
+          iys_(_mm_set1_pd(pl.iys)), ox_(_mm_set1_pd(pl.ox)), oy_(_mm_set1_pd(pl.oy)), x0_(_mm_set1_pd(t.x0)),
+          x1_(_mm_set1_pd(t.x1)), y0_(_mm_set1_pd(t.y0)), y1_(_mm_set1_pd(t.y1)), t_(t) {}
+
+    // `groups` groups of four centres from px0 + 0.5 on row r: groups * 4
+    // texels, clear where the centre is off the region.
+    void gather(const Placement::Row& r, int px0, int groups, std::uint8_t* out) const {
+        const __m128d sdy = _mm_set1_pd(r.sdy), cdy = _mm_set1_pd(r.cdy);
+        const double first = px0 + 0.5;
+        __m128d lo = _mm_set_pd(first + 1, first), hi = _mm_set_pd(first + 3, first + 2);
+        const __m128d four = _mm_set1_pd(4);
+        for (int g = 0; g < groups; ++g, lo = _mm_add_pd(lo, four), hi = _mm_add_pd(hi, four)) {
+            __m128d lx0, ly0, lx1, ly1;
+            const int in = map(lo, sdy, cdy, lx0, ly0) | map(hi, sdy, cdy, lx1, ly1) << 2;
+            __m128i* const to = reinterpret_cast<__m128i*>(out + g * 16);
+            if (in == 0) {
+                _mm_storeu_si128(to, _mm_setzero_si128());
+                continue;
+            }
+            _mm_storeu_si128(to, _mm_set_epi32(texel(in & 8, high(lx1), high(ly1)), texel(in & 4, low(lx1), low(ly1)),
+                                               texel(in & 2, high(lx0), high(ly0)), texel(in & 1, low(lx0), low(ly0))));
+        }
+    }
+
+private:
+    int map(__m128d centre, __m128d sdy, __m128d cdy, __m128d& lx, __m128d& ly) const {
+        const __m128d dx = _mm_sub_pd(centre, x_);
+        lx = _mm_add_pd(ox_, _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(c_, dx), sdy), ixs_));
+        ly = _mm_add_pd(oy_, _mm_mul_pd(_mm_add_pd(_mm_mul_pd(s_, dx), cdy), iys_));
+        return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(_mm_cmpge_pd(lx, x0_), _mm_cmplt_pd(lx, x1_)),
+                                          _mm_and_pd(_mm_cmpge_pd(ly, y0_), _mm_cmplt_pd(ly, y1_))));
+    }
+    static double low(__m128d v) { return _mm_cvtsd_f64(v); }
+    static double high(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+    int texel(int inside, double lx, double ly) const {
+        if (!inside) return 0;
+        int v;
+        std::memcpy(&v,
+                    t_.rgba + (static_cast<std::size_t>(static_cast<int>(ly)) * static_cast<std::size_t>(t_.width) +
+                               static_cast<std::size_t>(static_cast<int>(lx))) * 4,
+                    4);
+        return v;
+    }
+    __m128d x_, c_, s_, ixs_, iys_, ox_, oy_, x0_, x1_, y0_, y1_;
+    const TexelRegion& t_;
+};
+}  // namespace sse2
+#endif
+
 #if defined(VL_RASTER_AVX2)
 namespace avx2 {
 // Maps groups of four centres of a row onto a turned frame, lane for lane
@@ -840,7 +898,13 @@ inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, in
         return;
     }
 #endif
+#if defined(__SSE2__)
+    const int groups = n / 4;
+    sse2::GroupMapper(pl, t).gather(r, px0, groups, out);
+    gather_row_one_by_one(pl, r, px0 + groups * 4, n - groups * 4, t, out + groups * 16);
+#else
     gather_row_one_by_one(pl, r, px0, n, t, out);
+#endif
 }
 
 // A short row of a turned image: its pixels [px0, px0 + n) of row py.
@@ -872,10 +936,18 @@ inline void gather_short_rows(const Placement& pl, const TexelRegion& t, const S
         return;
     }
 #endif
+#if defined(__SSE2__)
+    const sse2::GroupMapper mapper(pl, t);
+    for (int k = 0; k < count; ++k) {
+        mapper.gather(pl.row(rows[k].py + 0.5), rows[k].px0, (rows[k].n + 3) / 4, out);
+        out += rows[k].n * 4;
+    }
+#else
     for (int k = 0; k < count; ++k) {
         gather_row_one_by_one(pl, pl.row(rows[k].py + 0.5), rows[k].px0, rows[k].n, t, out);
         out += rows[k].n * 4;
     }
+#endif
 }
 
 // One row of a view turned by any angle: n screen pixels whose room points

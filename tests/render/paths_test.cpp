@@ -215,7 +215,7 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
             const Rgb tint = rng.integer(0, 1) ? colors::white
                                                : Rgb{static_cast<int>(rng.integer(0, 255)), static_cast<int>(rng.integer(0, 255)),
                                                      static_cast<int>(rng.integer(0, 255))};
-            switch (rng.integer(0, 5)) {
+            switch (rng.integer(0, 6)) {
                 case 0: {
                     // The box's mask, as the game begins it: one alpha over the whole room.
                     State mask{.blend = false, .writes = 8};
@@ -235,6 +235,21 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                     const double x = position(rng, -20, W), y = position(rng, -20, H);
                     canvas->draw_text(font, x, y, text, tint, alpha);
                     reference_text(want, s, font, x, y, text, tint, alpha, s.writes);
+                    break;
+                }
+                case 2: {
+                    // A rectangle: blending off, it writes its rows' spans
+                    // over the mask without reading them.
+                    const double x1 = position(rng, -20, W + 20), x2 = position(rng, -20, W + 20);
+                    const double y1 = position(rng, -20, H + 20), y2 = position(rng, -20, H + 20);
+                    canvas->fill_rect(x1, y1, x2, y2, tint, alpha);
+                    const int a8 = raster::alpha8(alpha);
+                    for (int y = 0; y < H; ++y)
+                        for (int x = 0; x < W; ++x)
+                            if (x + 0.5 >= std::min(x1, x2) && x + 0.5 < std::max(x1, x2) + 1 &&
+                                y + 0.5 >= std::min(y1, y2) && y + 0.5 < std::max(y1, y2) + 1 &&
+                                (!s.blend || a8 > 0))
+                                put(want, x, y, tint.r, tint.g, tint.b, a8, s, s.writes);
                     break;
                 }
                 default: {
