@@ -7,6 +7,7 @@
 #include "platform/app.h"
 #include "runtime/assets.h"
 #include "platform/options.h"
+#include "platform/warm_up.h"
 #include "runtime/text.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
         if (auto* error = std::get_if<std::string>(&prepared)) {
             std::cerr << vl::printable(*error) << '\n';
             return 2;
+        }
+        // As the page does while it waits for the player, so that the run's
+        // frames (and --bench's figures) are those of code already compiled
+        // and optimised.
+        for (vl::WarmUp warm_up(assets); warm_up.play(64);) {
         }
         vl::HeadlessDisplay display(std::cout);
         return std::get<std::unique_ptr<vl::App>>(prepared)->run(display, nullptr, nullptr, std::cerr);

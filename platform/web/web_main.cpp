@@ -14,6 +14,7 @@
 #include "platform/web/web_audio.h"
 #include "platform/web/web_display.h"
 #include "platform/app.h"
+#include "platform/warm_up.h"
 #include "runtime/assets.h"
 #include "runtime/text.h"
 
@@ -35,6 +36,8 @@ struct Page {
     std::unique_ptr<WebDisplay> display;
     std::unique_ptr<App> app;
     std::unique_ptr<WebAudioDevice> audio;
+    std::unique_ptr<WarmUp> warm_up;  // while the page waits for the player
+    bool warmed = false;              // the warm-up has played all its frames
     FrameGate gate;
     int audio_rate = 0;    // the sound output's, once there is one
     bool started = false;  // the player has clicked or pressed a key
@@ -113,6 +116,7 @@ EMSCRIPTEN_KEEPALIVE Page* vl_page_open(const char* query, int touch_device) {
 EMSCRIPTEN_KEEPALIVE void vl_page_gesture(Page* page, int audio_rate) {
     if (page->started) return;
     page->started = true;
+    page->warm_up.reset();
     page->audio_rate = audio_rate;
     if (audio_rate > 0 && !page->options.mute) page->open_sound();
     page->gate.restart();
@@ -127,6 +131,17 @@ EMSCRIPTEN_KEEPALIVE int vl_page_wants_sound(Page* page) { return page->options.
 // or key, so that starting does not wait for them.
 EMSCRIPTEN_KEEPALIVE void vl_page_prepare_sound(Page* page) {
     if (!page->options.mute) vl::make_sound_samples(page->assets);
+}
+
+// Plays `n` frames of the throwaway game that warms the engine's code while
+// the page waits for its first click or key; returns 0 once it wants no more.
+EMSCRIPTEN_KEEPALIVE int vl_page_warm_up(Page* page, int n) {
+    if (page->started || page->warmed) return 0;
+    if (!page->warm_up) page->warm_up = std::make_unique<vl::WarmUp>(page->assets);
+    if (page->warm_up->play(n)) return 1;
+    page->warm_up.reset();
+    page->warmed = true;
+    return 0;
 }
 
 // A refresh of the display at `now_ms`: runs the next frame when it is due.

@@ -163,6 +163,12 @@
     requestAnimationFrame(refresh);
   }
 
+  function warmUp() {
+    const until = performance.now() + 4;
+    while (!started && performance.now() < until) if (!call('vl_page_warm_up', 1)) return;
+    if (!started) setTimeout(warmUp);
+  }
+
   function open() {
     page = Module.ccall('vl_page_open', 'number', ['string', 'number'], [location.search, touchDevice ? 1 : 0]);
     layout();
@@ -173,7 +179,13 @@
       window.vorlumenTest = { run: (n) => call('vl_page_run', n), frame: () => call('vl_page_run', 0) };
     }
     // Once the start prompt is on the screen, the sound is made ready.
-    requestAnimationFrame(() => setTimeout(() => { if (!started) call('vl_page_prepare_sound'); }));
+    // Then, until the player starts, a throwaway game warms the engine's
+    // code, a few milliseconds a task so that the page stays quick to answer.
+    requestAnimationFrame(() => setTimeout(() => {
+      if (started) return;
+      call('vl_page_prepare_sound');
+      setTimeout(warmUp);
+    }));
     const replay = params.get('replay');
     if (replay !== null) loadReplayFrom(replay);
   }
