@@ -9,9 +9,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/options.h"
 #include "platform/sdl/sdl_window.h"
+#include "runtime/input_script.h"
 #include "runtime/platform.h"
 #include "support/session.h"
 
@@ -54,6 +56,37 @@ protected:
             }
         SDL_UnlockSurface(s);
         return p;
+    }
+
+    // What the game receives in the next frame, as script words.
+    std::vector<std::string> poll() {
+        std::vector<ScriptEvent> events;
+        EXPECT_TRUE(window->poll(events));
+        std::vector<std::string> w;
+        for (ScriptEvent e : events) {
+            e.frame = 1;
+            w.push_back(script_line(e).substr(2));
+        }
+        return w;
+    }
+
+    // SDL's own events, pushed for the next poll.
+    static void key(Uint32 type, SDL_Scancode code, SDL_Keycode sym = SDLK_UNKNOWN, Uint16 mod = KMOD_NONE) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ev.key.keysym.scancode = code;
+        ev.key.keysym.sym = sym;
+        ev.key.keysym.mod = mod;
+        SDL_PushEvent(&ev);
+    }
+    static void window_event(Uint8 what, int data1 = 0, int data2 = 0) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = what;
+        ev.window.data1 = data1;
+        ev.window.data2 = data2;
+        SDL_PushEvent(&ev);
     }
 
     std::unique_ptr<Display> window;

@@ -93,35 +93,9 @@ int differing(const Picture& a, const Picture& b, int y0 = 0, int y1 = Picture::
 
 class PauseWindowTest : public test::DummyWindowTest {
 protected:
-    static void key(Uint32 type, SDL_Scancode code) {
-        SDL_Event ev{};
-        ev.type = type;
-        ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        ev.key.keysym.scancode = code;
-        SDL_PushEvent(&ev);
-    }
     static void tap(SDL_Scancode code) {
         key(SDL_KEYDOWN, code);
         key(SDL_KEYUP, code);
-    }
-    static void window_event(Uint8 what, int data1 = 0, int data2 = 0) {
-        SDL_Event ev{};
-        ev.type = SDL_WINDOWEVENT;
-        ev.window.event = what;
-        ev.window.data1 = data1;
-        ev.window.data2 = data2;
-        SDL_PushEvent(&ev);
-    }
-    // The game's events of the next poll, as script words.
-    std::vector<std::string> poll() {
-        std::vector<ScriptEvent> events;
-        EXPECT_TRUE(window->poll(events));
-        std::vector<std::string> w;
-        for (ScriptEvent e : events) {
-            e.frame = 1;
-            w.push_back(script_line(e).substr(2));
-        }
-        return w;
     }
     bool menu() const { return window->state().menu; }
 };

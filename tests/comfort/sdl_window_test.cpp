@@ -21,34 +21,6 @@ class SdlWindowTest : public test::DummyWindowTest {
 protected:
     // The dummy window never has focus; a controller must still be heard.
     void before_open() override { SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"); }
-
-    // What the game receives in the next frame, as script words.
-    std::vector<std::string> poll() {
-        std::vector<ScriptEvent> events;
-        EXPECT_TRUE(window->poll(events));
-        std::vector<std::string> w;
-        for (ScriptEvent e : events) {
-            e.frame = 1;
-            w.push_back(script_line(e).substr(2));
-        }
-        return w;
-    }
-
-    static void key(Uint32 type, SDL_Scancode code, SDL_Keycode sym = SDLK_UNKNOWN, Uint16 mod = KMOD_NONE) {
-        SDL_Event ev{};
-        ev.type = type;
-        ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        ev.key.keysym.scancode = code;
-        ev.key.keysym.sym = sym;
-        ev.key.keysym.mod = mod;
-        SDL_PushEvent(&ev);
-    }
-    static void window_event(Uint8 what) {
-        SDL_Event ev{};
-        ev.type = SDL_WINDOWEVENT;
-        ev.window.event = what;
-        SDL_PushEvent(&ev);
-    }
 };
 
 using W = std::vector<std::string>;
