@@ -17,7 +17,9 @@
 #include "core/game.h"
 #include "runtime/assets.h"
 #include "runtime/canvas.h"
+#include "runtime/raster_pixel.h"
 #include "screens/bjbj.h"
+#include "screens/black.h"
 #include "screens/die.h"
 
 namespace vl {
@@ -37,12 +39,15 @@ struct Run {
 
     Run() { game.start(); }
 
-    void frame(bool draw) {
+    // `before_draw` sees the state the frame is drawn from.
+    template <class BeforeDraw = void (*)(const Game&)>
+    void frame(bool draw, BeforeDraw before_draw = [](const Game&) {}) {
         game.begin_frame();
         const std::uint64_t f = game.frame();
         if (f % 4 == 0) game.input.press(Key::Z);
         if (f % 4 == 1 && f > 1) game.input.release(Key::Z);
         game.simulate();
+        before_draw(std::as_const(game));
         if (draw) game.draw(canvas);
         auto sounds = game.take_sounds();
         auto messages = game.take_messages();
@@ -155,6 +160,44 @@ void copy_at(benchmark::State& state, const Moment& m) {
     }
 }
 
+// The passes over the whole frame that drawing the playthrough cannot do
+// without, a frame on average: the clear (a store of every pixel), showing
+// the room (made opaque in place, a read-modify-write; a copy where the view
+// moves, scales or turns it), and one read-modify-write for each picture that
+// covers the whole frame (the colour-cycling background, the black cut, the
+// game-over picture) while it shows. bench/main.cpp prices them by the
+// memory floor's passes of the same run.
+struct FramePasses {
+    double stores = 0, read_modify_writes = 0, copies = 0;
+};
+
+const FramePasses& playthrough_passes() {
+    static const FramePasses passes = [] {
+        FramePasses sum;
+        Run run;
+        const Canvas canvas;
+        std::uint64_t frames = 0;
+        const auto shows = [](double alpha) { return raster::alpha8(alpha) > 0; };
+        const auto count = [&](const Game& g) {
+            ++frames;
+            sum.stores += 1;
+            const View& v = g.view;
+            const Canvas::ViewMap m = canvas.view_map(v);
+            const bool in_place = m.shows && m.port_x == 0 && m.port_y == 0 && m.c == 1 && m.s == 0 &&
+                                  v.cam_x == 0 && v.cam_y == 0 && v.cam_w == Canvas::kWidth &&
+                                  v.cam_h == Canvas::kHeight;
+            (in_place ? sum.read_modify_writes : sum.copies) += 1;
+            if (const Bjbj* bj = g.find<Bjbj>(); bj && shows(bj->alp)) sum.read_modify_writes += 1;
+            if (const Black* b = g.find<Black>(); b && b->image && shows(b->alpha)) sum.read_modify_writes += 1;
+            if (const Die* d = g.find<Die>(); d && shows(d->alpha)) sum.read_modify_writes += 1;
+        };
+        while (!run.game.ended() && run.game.frame() < 30000) run.frame(false, count);
+        const double n = frames ? static_cast<double>(frames) : 1;
+        return FramePasses{sum.stores / n, sum.read_modify_writes / n, sum.copies / n};
+    }();
+    return passes;
+}
+
 // The whole debug playthrough, from launch to the end of the credits.
 void playthrough(benchmark::State& state, bool draw) {
     std::uint64_t frames = 0;
@@ -172,6 +215,12 @@ void playthrough(benchmark::State& state, bool draw) {
     // Seconds of play at 60 frames a second per second of running.
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsIterationInvariantRate);
+    if (draw) {
+        const FramePasses& p = playthrough_passes();
+        state.counters["floor_stores"] = p.stores;
+        state.counters["floor_rmws"] = p.read_modify_writes;
+        state.counters["floor_copies"] = p.copies;
+    }
 }
 
 // A fixed stretch of the debug playthrough, drawn, for counting instructions

@@ -1,6 +1,7 @@
 // The benchmarks' main: runs them as Google Benchmark's own main does, and
 // after the usual report puts each renderer scene beside the same scene drawn
-// by pixman (bench/peer_bench.cpp) and the memory floor, all from this run.
+// by pixman (bench/peer_bench.cpp) and the memory floor, and the drawn
+// playthrough's mean frame beside its floor, all from this run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,9 +28,13 @@ public:
             const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
             const std::string name = r.run_name.str();
             if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name == "median") median_[name] = ns;
+                if (r.aggregate_name == "median") {
+                    median_[name] = ns;
+                    counters_[name] = r.counters;
+                }
             } else {
                 runs_[name].push_back(ns);
+                counters_.try_emplace(name, r.counters);
             }
         }
         display_->ReportRuns(runs);
@@ -111,12 +116,39 @@ private:
             }
             out << line << "\n";
         }
+        playthrough(out);
         out.flush();
+    }
+
+    // The drawn playthrough's mean frame beside what its passes over the
+    // whole frame cost at the least (bench/game_bench.cpp counts them).
+    void playthrough(std::ostream& out) const {
+        const std::string name = "BM_Playthrough/drawn";
+        const auto whole = time(name);
+        const auto c = counters_.find(name);
+        const auto store = time("BM_MemoryFloor_store"), rmw = time("BM_MemoryFloor_read_modify_write"),
+                   copy = time("BM_MemoryFloor_copy");
+        if (!whole || c == counters_.end() || !store || !rmw || !copy) return;
+        const auto counter = [&](const char* key) {
+            const auto it = c->second.find(key);
+            return it == c->second.end() ? 0.0 : static_cast<double>(it->second);
+        };
+        const double frames = counter("frames");
+        if (frames <= 0) return;
+        const double stores = counter("floor_stores"), rmws = counter("floor_rmws"), copies = counter("floor_copies");
+        const double mean = *whole / frames, floor = stores * *store + rmws * *rmw + copies * *copy;
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "\nDebug playthrough, drawn: mean frame %s, floor %s (a frame: %.2f stores, %.2f "
+                      "read-modify-writes, %.2f copies of the frame), %.2f times the floor\n",
+                      micros(mean).c_str(), micros(floor).c_str(), stores, rmws, copies, mean / floor);
+        out << line;
     }
 
     benchmark::BenchmarkReporter* display_;  // the library's own, kept for the whole run
     std::map<std::string, double> median_;
     std::map<std::string, std::vector<double>> runs_;
+    std::map<std::string, benchmark::UserCounters> counters_;  // the median's, else the first run's
 };
 
 }  // namespace
