@@ -306,20 +306,15 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
     const bool clear_is_skipped = M != Blend::Replace || d.alpha_test;
     const raster::TexelRegion region{d.texels, t.width, static_cast<double>(t.x0), static_cast<double>(t.x1),
                                      static_cast<double>(t.y0), static_cast<double>(t.y1)};
-    // Rows this short are not worth a span each: their pixels are collected
-    // and written eight at a time wherever they lie. The rows are noted
-    // first and their texels gathered together, into the list as it will
-    // hold them.
-    constexpr int kShortRow = 12;
-    raster::Scattered scattered;
-    raster::ShortRow short_rows[raster::Scattered::kCapacity];
-    int short_count = 0, short_pixels = 0;
+    // Rows this short are not worth a span each: they are noted, and written
+    // together in groups of four pixels, two groups at a time with AVX2,
+    // whichever rows they come from.
+    constexpr int kShortRow = 12, kNoted = 64;
+    raster::ShortRow short_rows[kNoted];
+    int short_count = 0;
     auto take_short_rows = [&] {
-        raster::gather_short_rows(pl, region, short_rows, short_count, scattered.next_texels());
-        for (int k = 0; k < short_count; ++k)
-            scattered.add_run(static_cast<std::uint32_t>(short_rows[k].py * W + short_rows[k].px0) * 4,
-                              short_rows[k].n);
-        short_count = short_pixels = 0;
+        raster::blend_short_rows<M>(d.out, pl, region, short_rows, short_count, d.sh, d.writes, d.alpha_test);
+        short_count = 0;
     };
     alignas(16) std::uint8_t gathered[W * 4];
     TurnedSpans spans(pl, region, d.cx0, d.cx1, d.cy0);
@@ -333,12 +328,8 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
         if (clear_is_skipped && px1 - px0 < kShortRow) {
             // The whole row goes in, clear texels where the frame does not
             // lie: they give back the destination as it was.
-            if (!scattered.fits(short_pixels + n)) {
-                take_short_rows();
-                scattered.flush<M>(d.out, d.sh, d.writes, d.alpha_test);
-            }
             short_rows[short_count++] = {py, px0, n};
-            short_pixels += n;
+            if (short_count == kNoted) take_short_rows();
             continue;
         }
         if (clear_is_skipped) {
@@ -353,8 +344,7 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
             d.plot<M>(px, py, ix, iy);
         }
     }
-    take_short_rows();
-    if (!scattered.empty()) scattered.flush<M>(d.out, d.sh, d.writes, d.alpha_test);
+    if (short_count > 0) take_short_rows();
 }
 
 // Draws placed texels, each shaded (tint and alpha) before it is written.
