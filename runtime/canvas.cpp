@@ -33,21 +33,6 @@ inline int to_int(double v, int lo, int hi) {
 // The first pixel whose centre is at or right of v: ceil(v - 0.5).
 inline double first_pixel(double v) { return std::ceil(v - 0.5); }
 
-// ceil(v) and floor(v) brought into [lo, hi] (NaN to lo), by truncation and
-// one step, with no call into the maths library.
-inline int ceil_pixel(double v, int lo, int hi) {
-    if (!(v > lo)) return lo;
-    if (v > hi) return hi;
-    const int i = static_cast<int>(v);
-    return i < v ? i + 1 : i;
-}
-inline int floor_pixel(double v, int lo, int hi) {
-    if (!(v > lo)) return lo;
-    if (v > hi) return hi;
-    const int i = static_cast<int>(v);
-    return i > v ? i - 1 : i;
-}
-
 inline std::uint8_t* pixel(Picture& p, int x, int y) {
     return &p.rgba[(static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 4];
 }
@@ -99,7 +84,8 @@ inline void narrow(double v0, double c0, const Slope& k, double a, double b, dou
 // first centre is linear in the row, so the bounds are worked out for the
 // first row and then stepped. They only have to be generous (the exact test
 // runs afterwards): the steps' rounding, some 1e-12 of a pixel across the
-// picture, is far inside the spare.
+// picture, is far inside the spare. A row's span never leaves the centres
+// [cx0 + 0.5, cx1 + 0.5] it starts from.
 class TurnedSpans {
 public:
     TurnedSpans(const Placement& pl, const raster::TexelRegion& t, int cx0, int cx1, int cy0)
@@ -109,37 +95,42 @@ public:
         // d/dcentre and d/drow of each coordinate.
         axis_[0] = Axis(lx0, pl.c * pl.ixs, -pl.s * pl.ixs, t.x0, t.x1, c0_);
         axis_[1] = Axis(ly0, pl.s * pl.iys, pl.c * pl.iys, t.y0, t.y1, c0_);
+        flat_ = axis_[0].flat || axis_[1].flat;
     }
     bool next(double& lo, double& hi) {
-        lo = c0_, hi = c1_;
-        for (Axis& a : axis_) a.narrow(lo, hi);
-        return !(hi < lo);
+        lo = std::max(c0_, std::max(axis_[0].t1, axis_[1].t1) - kSpare);
+        hi = std::min(c1_, std::min(axis_[0].t2, axis_[1].t2) + kSpare);
+        bool in = true;
+        if (flat_)
+            for (Axis& a : axis_)
+                if (a.flat) {
+                    in = in && a.v >= a.lo_v && a.v <= a.hi_v;
+                    a.v += a.dv;
+                }
+        for (Axis& a : axis_) a.t1 += a.dt, a.t2 += a.dt;
+        return in && !(hi < lo);
     }
 
 private:
     static constexpr double kSpare = 1.0 / 64;
+    // Where along the row a coordinate lies in [a, b]: between the centres
+    // t1 <= t2, which step by dt from row to row. Adding the same step to
+    // both keeps them in order, so they are sorted once.
     struct Axis {
         Axis() = default;
         Axis(double v0, double along, double down, double a, double b, double c0) {
             flat = std::fabs(along) < 1e-9;
             if (flat) {
-                // The coordinate hardly changes along a row: a row is all in or all out.
+                // The coordinate hardly changes along a row: a row is all in
+                // or all out, and the centres do not narrow it.
                 v = v0, dv = down, lo_v = a - kSpare, hi_v = b + kSpare;
+                t1 = -HUGE_VAL, t2 = HUGE_VAL;
                 return;
             }
             const double inv = 1 / along;
             t1 = c0 + (a - v0) * inv, t2 = c0 + (b - v0) * inv;
+            if (t2 < t1) std::swap(t1, t2);
             dt = -down * inv;
-        }
-        void narrow(double& lo, double& hi) {
-            if (flat) {
-                if (v < lo_v || v > hi_v) hi = lo - 1;
-                v += dv;
-                return;
-            }
-            lo = std::max(lo, std::min(t1, t2) - kSpare);
-            hi = std::min(hi, std::max(t1, t2) + kSpare);
-            t1 += dt, t2 += dt;
         }
         bool flat = false;
         double v = 0, dv = 0, lo_v = 0, hi_v = 0;
@@ -147,6 +138,7 @@ private:
     };
     double c0_, c1_;
     Axis axis_[2];
+    bool flat_ = false;
 };
 
 // What every path of draw_texels reads, in locals: a store through the
@@ -316,13 +308,17 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
         raster::blend_short_rows<M>(d.out, pl, region, short_rows, short_count, d.sh, d.writes, d.alpha_test);
         short_count = 0;
     };
-    alignas(16) std::uint8_t gathered[W * 4];
+    alignas(16) std::uint8_t gathered[W * 4];  // a row, rounded up to four pixels (W is a multiple of four)
     TurnedSpans spans(pl, region, d.cx0, d.cx1, d.cy0);
     for (int py = d.cy0; py <= d.cy1; ++py) {
         double lo, hi;
         if (!spans.next(lo, hi)) continue;
         const double cy = py + 0.5;
-        const int px0 = ceil_pixel(lo - 0.5, d.cx0, d.cx1 + 1), px1 = floor_pixel(hi - 0.5, d.cx0 - 1, d.cx1);
+        // The centres [lo, hi] lie within [cx0 + 0.5, cx1 + 0.5], so the
+        // pixels are in range and truncation rounds down.
+        const double first = lo - 0.5;
+        const int below = static_cast<int>(first);
+        const int px0 = below < first ? below + 1 : below, px1 = static_cast<int>(hi - 0.5);
         if (px1 < px0) continue;
         const int n = px1 - px0 + 1;
         if (clear_is_skipped && px1 - px0 < kShortRow) {

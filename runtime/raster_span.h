@@ -636,7 +636,10 @@ public:
     // whose terms sdy and cdy are (broadcast), clear where off the region.
     VL_AVX2 __m128i texels(__m256d sdy, __m256d cdy, int px) const {
         const double first = px + 0.5;
-        const __m256d centre = _mm256_set_pd(first + 3, first + 2, first + 1, first);
+        return texels(sdy, cdy, _mm256_set_pd(first + 3, first + 2, first + 1, first));
+    }
+    // The same for the four centres given.
+    VL_AVX2 __m128i texels(__m256d sdy, __m256d cdy, __m256d centre) const {
         const __m256d dx = _mm256_sub_pd(centre, x_);
         const __m256d lx = _mm256_add_pd(ox_, _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(c_, dx), sdy), ixs_));
         const __m256d ly = _mm256_add_pd(oy_, _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(s_, dx), cdy), iys_));
@@ -669,13 +672,14 @@ VL_AVX2 inline void gather_groups(const Placement& pl, const Placement::Row& r, 
 
 VL_AVX2 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
                                std::uint8_t* out) {
-    const int groups = n / 4;
-    gather_groups(pl, r, px0, groups, t, out);
-    if (groups * 4 < n) gather_row_one_by_one(pl, r, px0 + groups * 4, n - groups * 4, t, out + groups * 16);
+    gather_groups(pl, r, px0, (n + 3) / 4, t, out);
 }
 }  // namespace avx2
 #endif
 
+// The row's n texels into `out`, which has room for n rounded up to four:
+// the last group is mapped whole, its texels past n those of the centres
+// that follow.
 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
                        std::uint8_t* out);
 
@@ -801,15 +805,13 @@ inline void copy_opaque_reversed(std::uint8_t* d, const std::uint8_t* s, int n) 
 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
                        std::uint8_t* out) {
 #if defined(VL_RASTER_AVX2)
-    if (n >= 4 && avx2::available()) {
+    if (avx2::available()) {
         avx2::gather_row(pl, r, px0, n, t, out);
         return;
     }
 #endif
 #if defined(__SSE2__)
-    const int groups = n / 4;
-    sse2::GroupMapper(pl, t).gather(r, px0, groups, out);
-    gather_row_one_by_one(pl, r, px0 + groups * 4, n - groups * 4, t, out + groups * 16);
+    sse2::GroupMapper(pl, t).gather(r, px0, (n + 3) / 4, out);
 #else
     gather_row_one_by_one(pl, r, px0, n, t, out);
 #endif
@@ -877,47 +879,63 @@ inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const T
 #if defined(VL_RASTER_AVX2)
 namespace avx2 {
 // Two groups at a time, one in each 128-bit half (blend8 works within the
-// halves): a group is held until the next comes, from the same row or
-// another, and the two are loaded, blended and stored together. No two
-// groups share a pixel, lanes past a row's end included.
+// halves). The groups' texels are mapped first, into a list with where each
+// goes, and then blended in pairs, from the same row or two: each phase keeps
+// its own constants in registers. No two groups share a pixel, lanes past a
+// row's end included.
 template <Blend M, bool Shaded>
 VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const ShortRow* rows,
                               int count, const Shade& sh, unsigned writes, bool alpha_test) {
-    const GroupMapper mapper(pl, t);
     const __m128i shade4 = sse2::shade_lanes(sh);
     const __m128i unwritten4 = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
-    const __m256i shade = _mm256_broadcastsi128_si256(shade4);
-    const __m256i unwritten = _mm256_broadcastsi128_si256(unwritten4);
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    __m128i* held = nullptr;  // the group waiting for a second, and its texels
-    __m128i held_src = _mm_setzero_si128();
-    for (int k = 0; k < count; ++k) {
-        const ShortRow& row = rows[k];
-        const Placement::Row r = pl.row(row.py + 0.5);
-        const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
-        std::uint8_t* d = picture + (static_cast<std::size_t>(row.py) * kShortRowPicture + static_cast<std::size_t>(row.px0)) * 4;
-        for (int i = 0; i < row.n; i += 4, d += 16) {
-            const int m = std::min(4, row.n - i);
-            const __m128i sv = _mm_and_si128(mapper.texels(sdy, cdy, row.px0 + i), sse2::first_lanes(m));
-            // Only blends that pass clear texels over come here.
-            if (_mm_testz_si128(sv, alpha)) continue;
-            if (row.px0 + i + 4 > kShortRowPicture) {
-                sse2::blend_group_through_copy<M, Shaded>(d, sv, m, shade4, unwritten4, alpha_test);
-                continue;
+    constexpr int kGroups = 64;
+    alignas(32) std::uint8_t src[kGroups * 16];
+    std::uint8_t* to[kGroups];
+    for (int k = 0; k < count;) {
+        int groups = 0;
+        {
+            const GroupMapper mapper(pl, t);
+            const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            const __m256d halves = _mm256_set_pd(3.5, 2.5, 1.5, 0.5), four = _mm256_set1_pd(4);
+            // Whole rows while the list has room for one more (of three groups at most).
+            for (; k < count && groups + (rows[k].n + 3) / 4 <= kGroups; ++k) {
+                const ShortRow& row = rows[k];
+                const Placement::Row r = pl.row(row.py + 0.5);
+                const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
+                std::uint8_t* d =
+                    picture + (static_cast<std::size_t>(row.py) * kShortRowPicture + static_cast<std::size_t>(row.px0)) * 4;
+                // The centres px0 + 0.5 + i, whole and half pixels: every step is exact.
+                __m256d centre = _mm256_add_pd(_mm256_set1_pd(row.px0), halves);
+                for (int i = 0; i < row.n; i += 4, d += 16, centre = _mm256_add_pd(centre, four)) {
+                    const int m = std::min(4, row.n - i);
+                    const __m128i sv = _mm_and_si128(mapper.texels(sdy, cdy, centre), sse2::first_lanes(m));
+                    // Only blends that pass clear texels over come here.
+                    if (_mm_testz_si128(sv, alpha)) continue;
+                    if (row.px0 + i + 4 > kShortRowPicture) {
+                        sse2::blend_group_through_copy<M, Shaded>(d, sv, m, shade4, unwritten4, alpha_test);
+                        continue;
+                    }
+                    _mm_store_si128(reinterpret_cast<__m128i*>(src + groups * 16), sv);
+                    to[groups++] = d;
+                }
             }
-            __m128i* const dp = reinterpret_cast<__m128i*>(d);
-            if (!held) {
-                held = dp, held_src = sv;
-                continue;
-            }
-            const __m256i out = blend8<M, Shaded>(_mm256_set_m128i(sv, held_src), _mm256_loadu2_m128i(dp, held), shade,
-                                                  unwritten, alpha_test);
-            _mm256_storeu2_m128i(dp, held, out);
-            held = nullptr;
+        }
+        const __m256i shade = _mm256_broadcastsi128_si256(shade4);
+        const __m256i unwritten = _mm256_broadcastsi128_si256(unwritten4);
+        int g = 0;
+        for (; g + 2 <= groups; g += 2) {
+            __m128i* const lo = reinterpret_cast<__m128i*>(to[g]);
+            __m128i* const hi = reinterpret_cast<__m128i*>(to[g + 1]);
+            const __m256i out = blend8<M, Shaded>(_mm256_load_si256(reinterpret_cast<const __m256i*>(src + g * 16)),
+                                                  _mm256_loadu2_m128i(hi, lo), shade, unwritten, alpha_test);
+            _mm256_storeu2_m128i(hi, lo, out);
+        }
+        if (g < groups) {
+            __m128i* const at = reinterpret_cast<__m128i*>(to[g]);
+            _mm_storeu_si128(at, sse2::blend4<M, Shaded>(_mm_load_si128(reinterpret_cast<const __m128i*>(src + g * 16)),
+                                                         _mm_loadu_si128(at), shade4, unwritten4, alpha_test));
         }
     }
-    if (held)
-        _mm_storeu_si128(held, sse2::blend4<M, Shaded>(held_src, _mm_loadu_si128(held), shade4, unwritten4, alpha_test));
 }
 }  // namespace avx2
 #endif

@@ -261,7 +261,10 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
                 std::memcpy(&want[static_cast<std::size_t>(i) * 4], &frame[static_cast<std::size_t>((iy * w + ix) * 4)], 4);
                 ++covered;
             }
+            // Its last group is mapped whole: room for n rounded up to four.
+            got.resize(static_cast<std::size_t>((n + 3) / 4) * 16);
             gather_row(pl, r, px0, n, t, got.data());
+            got.resize(want.size());
             gather_row_one_by_one(pl, r, px0, n, t, one.data());
             ASSERT_EQ(where(want, got), "") << "trial " << trial << " row " << py << " from " << px0;
             ASSERT_EQ(where(want, one), "") << "one by one, trial " << trial << " row " << py << " from " << px0;
