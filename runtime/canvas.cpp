@@ -98,16 +98,18 @@ public:
         flat_ = axis_[0].flat || axis_[1].flat;
     }
     bool next(double& lo, double& hi) {
-        lo = std::max(c0_, std::max(axis_[0].t1, axis_[1].t1) - kSpare);
-        hi = std::min(c1_, std::min(axis_[0].t2, axis_[1].t2) + kSpare);
+        Axis& x = axis_[0];
+        Axis& y = axis_[1];
+        lo = std::max(c0_, std::max(x.t1, y.t1) - kSpare);
+        hi = std::min(c1_, std::min(x.t2, y.t2) + kSpare);
         bool in = true;
-        if (flat_)
-            for (Axis& a : axis_)
-                if (a.flat) {
-                    in = in && a.v >= a.lo_v && a.v <= a.hi_v;
-                    a.v += a.dv;
-                }
-        for (Axis& a : axis_) a.t1 += a.dt, a.t2 += a.dt;
+        if (flat_) {
+            // Both step, whether or not the first is in.
+            const bool x_in = x.row_in(), y_in = y.row_in();
+            in = x_in && y_in;
+        }
+        x.t1 += x.dt, x.t2 += x.dt;
+        y.t1 += y.dt, y.t2 += y.dt;
         return in && !(hi < lo);
     }
 
@@ -131,6 +133,13 @@ private:
             t1 = c0 + (a - v0) * inv, t2 = c0 + (b - v0) * inv;
             if (t2 < t1) std::swap(t1, t2);
             dt = -down * inv;
+        }
+        // Whether a flat coordinate's row lies in [a, b]; steps to the next.
+        bool row_in() {
+            if (!flat) return true;
+            const bool in = v >= lo_v && v <= hi_v;
+            v += dv;
+            return in;
         }
         bool flat = false;
         double v = 0, dv = 0, lo_v = 0, hi_v = 0;
@@ -298,49 +307,49 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
     const bool clear_is_skipped = M != Blend::Replace || d.alpha_test;
     const raster::TexelRegion region{d.texels, t.width, static_cast<double>(t.x0), static_cast<double>(t.x1),
                                      static_cast<double>(t.y0), static_cast<double>(t.y1)};
-    // Rows this short are not worth a span each: they are noted, and written
-    // together in groups of four pixels, two groups at a time with AVX2,
-    // whichever rows they come from.
-    constexpr int kShortRow = 12, kNoted = 64;
-    raster::ShortRow short_rows[kNoted];
-    int short_count = 0;
-    auto take_short_rows = [&] {
-        raster::blend_short_rows<M>(d.out, pl, region, short_rows, short_count, d.sh, d.writes, d.alpha_test);
-        short_count = 0;
-    };
-    alignas(16) std::uint8_t gathered[W * 4];  // a row, rounded up to four pixels (W is a multiple of four)
-    TurnedSpans spans(pl, region, d.cx0, d.cx1, d.cy0);
-    for (int py = d.cy0; py <= d.cy1; ++py) {
-        double lo, hi;
-        if (!spans.next(lo, hi)) continue;
-        const double cy = py + 0.5;
-        // The centres [lo, hi] lie within [cx0 + 0.5, cx1 + 0.5], so the
-        // pixels are in range and truncation rounds down.
-        const double first = lo - 0.5;
-        const int below = static_cast<int>(first);
-        const int px0 = below < first ? below + 1 : below, px1 = static_cast<int>(hi - 0.5);
-        if (px1 < px0) continue;
-        const int n = px1 - px0 + 1;
-        if (clear_is_skipped && px1 - px0 < kShortRow) {
-            // The whole row goes in, clear texels where the frame does not
-            // lie: they give back the destination as it was.
-            short_rows[short_count++] = {py, px0, n};
-            if (short_count == kNoted) take_short_rows();
-            continue;
+    // Every row's span first, in a loop with nothing else in it. Rows this
+    // short are not worth a span each: they are noted, and written together
+    // in groups of four pixels, two groups at a time with AVX2, whichever
+    // rows they come from; the longer rows follow, one at a time (no two
+    // rows share a pixel, so the order does not matter).
+    constexpr int kShortRow = 12;
+    raster::ShortRow short_rows[H], long_rows[H];
+    int short_count = 0, long_count = 0;
+    {
+        TurnedSpans spans(pl, region, d.cx0, d.cx1, d.cy0);
+        for (int py = d.cy0; py <= d.cy1; ++py) {
+            double lo, hi;
+            if (!spans.next(lo, hi)) continue;
+            // The centres [lo, hi] lie within [cx0 + 0.5, cx1 + 0.5], so the
+            // pixels are in range and truncation rounds down.
+            const double first = lo - 0.5;
+            const int below = static_cast<int>(first);
+            const int px0 = below < first ? below + 1 : below, px1 = static_cast<int>(hi - 0.5);
+            if (px1 < px0) continue;
+            // A short row goes in whole, clear texels where the frame does
+            // not lie: they give back the destination as it was.
+            if (clear_is_skipped && px1 - px0 < kShortRow) short_rows[short_count++] = {py, px0, px1 - px0 + 1};
+            else long_rows[long_count++] = {py, px0, px1 - px0 + 1};
         }
+    }
+    if (short_count > 0)
+        raster::blend_short_rows<M>(d.out, pl, region, short_rows, short_count, d.sh, d.writes, d.alpha_test);
+    alignas(16) std::uint8_t gathered[W * 4];  // a row, rounded up to four pixels (W is a multiple of four)
+    for (int k = 0; k < long_count; ++k) {
+        const int py = long_rows[k].py, px0 = long_rows[k].px0, n = long_rows[k].n;
+        const double cy = py + 0.5;
         if (clear_is_skipped) {
             raster::gather_row(pl, pl.row(cy), px0, n, region, gathered);
             d.span<M>(px0, py, gathered, n);
             continue;
         }
-        for (int px = px0; px <= px1; ++px) {
+        for (int px = px0; px < px0 + n; ++px) {
             int ix, iy;
             if (!pl.texel_at(px + 0.5, cy, t.width, t.height, ix, iy)) continue;
             if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
             d.plot<M>(px, py, ix, iy);
         }
     }
-    if (short_count > 0) take_short_rows();
 }
 
 // Draws placed texels, each shaded (tint and alpha) before it is written.
