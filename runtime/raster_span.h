@@ -834,7 +834,11 @@ constexpr int kShortRowPicture = 640;  // pixels in a row of the picture
 #if defined(__SSE2__)
 namespace sse2 {
 // All ones in the first m (1 to 4) 32-bit lanes.
-inline __m128i first_lanes(int m) { return _mm_cmpgt_epi32(_mm_set1_epi32(m), _mm_set_epi32(3, 2, 1, 0)); }
+inline __m128i first_lanes(int m) {
+    alignas(16) static constexpr std::int32_t kLanes[5][4] = {
+        {0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}, {-1, -1, -1, -1}};
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kLanes[m]));
+}
 
 // The m pixels at d (1 to 4, at the end of the picture's row) blended with
 // the first m of the group sv, through a copy.
@@ -891,8 +895,13 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
     constexpr int kGroups = 64;
     alignas(32) std::uint8_t src[kGroups * 16];
     std::uint8_t* to[kGroups];
+    // Groups at the right end of the picture's row, and how many of their
+    // pixels are in it: written last, through a copy.
+    alignas(16) std::uint8_t edge_src[kGroups * 16];
+    std::uint8_t* edge_to[kGroups];
+    int edge_n[kGroups];
     for (int k = 0; k < count;) {
-        int groups = 0;
+        int groups = 0, edges = 0;
         {
             const GroupMapper mapper(pl, t);
             const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -912,7 +921,8 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
                     // Only blends that pass clear texels over come here.
                     if (_mm_testz_si128(sv, alpha)) continue;
                     if (row.px0 + i + 4 > kShortRowPicture) {
-                        sse2::blend_group_through_copy<M, Shaded>(d, sv, m, shade4, unwritten4, alpha_test);
+                        _mm_store_si128(reinterpret_cast<__m128i*>(edge_src + edges * 16), sv);
+                        edge_to[edges] = d, edge_n[edges++] = m;
                         continue;
                     }
                     _mm_store_si128(reinterpret_cast<__m128i*>(src + groups * 16), sv);
@@ -935,6 +945,10 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
             _mm_storeu_si128(at, sse2::blend4<M, Shaded>(_mm_load_si128(reinterpret_cast<const __m128i*>(src + g * 16)),
                                                          _mm_loadu_si128(at), shade4, unwritten4, alpha_test));
         }
+        for (int e = 0; e < edges; ++e)
+            sse2::blend_group_through_copy<M, Shaded>(edge_to[e],
+                                                      _mm_load_si128(reinterpret_cast<const __m128i*>(edge_src + e * 16)),
+                                                      edge_n[e], shade4, unwritten4, alpha_test);
     }
 }
 }  // namespace avx2
