@@ -20,6 +20,7 @@ using raster::Pen;
 using raster::div255;
 
 constexpr int W = Canvas::kWidth, H = Canvas::kHeight;
+static_assert(raster::kShortRowPicture == W, "short rows are written into rows of the picture's width");
 constexpr char32_t kZeroWidthSpace = 0x200B;
 
 // A coordinate brought into int range before any conversion (NaN is handled

@@ -22,6 +22,14 @@
 #define VL_AVX2 __attribute__((target("avx2")))
 #endif
 
+// What each group of a row runs is kept in the row's loop, whatever the
+// compiler would weigh: a call per group costs more than the group.
+#if defined(__GNUC__) || defined(__clang__)
+#define VL_GROUP_INLINE inline __attribute__((always_inline))
+#else
+#define VL_GROUP_INLINE inline
+#endif
+
 namespace vl::raster {
 
 // What each channel of a source texel is multiplied by before it is written
@@ -570,23 +578,30 @@ public:
     // texels, clear where the centre is off the region.
     void gather(const Placement::Row& r, int px0, int groups, std::uint8_t* out) const {
         const __m128d sdy = _mm_set1_pd(r.sdy), cdy = _mm_set1_pd(r.cdy);
-        for (int g = 0; g < groups; ++g)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g * 16), texels(sdy, cdy, px0 + g * 4));
+        // The centres px0 + 0.5 + i, whole and half pixels: every step is exact.
+        const double first = px0 + 0.5;
+        __m128d lo = _mm_set_pd(first + 1, first), hi = _mm_set_pd(first + 3, first + 2);
+        const __m128d four = _mm_set1_pd(4);
+        for (int g = 0; g < groups; ++g, lo = _mm_add_pd(lo, four), hi = _mm_add_pd(hi, four))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g * 16), texels(sdy, cdy, lo, hi));
     }
     // The four texels under the centres px + 0.5 ... px + 3.5 of the row
     // whose terms sdy and cdy are (broadcast), clear where off the region.
     __m128i texels(__m128d sdy, __m128d cdy, int px) const {
         const double first = px + 0.5;
+        return texels(sdy, cdy, _mm_set_pd(first + 1, first), _mm_set_pd(first + 3, first + 2));
+    }
+    // The same for the centres given, two in each.
+    VL_GROUP_INLINE __m128i texels(__m128d sdy, __m128d cdy, __m128d lo, __m128d hi) const {
         __m128d lx0, ly0, lx1, ly1;
-        const int in = map(_mm_set_pd(first + 1, first), sdy, cdy, lx0, ly0) |
-                       map(_mm_set_pd(first + 3, first + 2), sdy, cdy, lx1, ly1) << 2;
+        const int in = map(lo, sdy, cdy, lx0, ly0) | map(hi, sdy, cdy, lx1, ly1) << 2;
         if (in == 0) return _mm_setzero_si128();
         return _mm_set_epi32(texel(in & 8, high(lx1), high(ly1)), texel(in & 4, low(lx1), low(ly1)),
                              texel(in & 2, high(lx0), high(ly0)), texel(in & 1, low(lx0), low(ly0)));
     }
 
 private:
-    int map(__m128d centre, __m128d sdy, __m128d cdy, __m128d& lx, __m128d& ly) const {
+    VL_GROUP_INLINE int map(__m128d centre, __m128d sdy, __m128d cdy, __m128d& lx, __m128d& ly) const {
         const __m128d dx = _mm_sub_pd(centre, x_);
         lx = _mm_add_pd(ox_, _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(c_, dx), sdy), ixs_));
         ly = _mm_add_pd(oy_, _mm_mul_pd(_mm_add_pd(_mm_mul_pd(s_, dx), cdy), iys_));
@@ -595,7 +610,7 @@ private:
     }
     static double low(__m128d v) { return _mm_cvtsd_f64(v); }
     static double high(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
-    int texel(int inside, double lx, double ly) const {
+    VL_GROUP_INLINE int texel(int inside, double lx, double ly) const {
         if (!inside) return 0;
         int v;
         std::memcpy(&v,
@@ -629,8 +644,12 @@ public:
     // texels, clear where the centre is off the region.
     VL_AVX2 void gather(const Placement::Row& r, int px0, int groups, std::uint8_t* out) const {
         const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
-        for (int g = 0; g < groups; ++g)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g * 16), texels(sdy, cdy, px0 + g * 4));
+        // The centres px0 + 0.5 + i, whole and half pixels: every step is exact.
+        const double first = px0 + 0.5;
+        __m256d centre = _mm256_set_pd(first + 3, first + 2, first + 1, first);
+        const __m256d four = _mm256_set1_pd(4);
+        for (int g = 0; g < groups; ++g, centre = _mm256_add_pd(centre, four))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g * 16), texels(sdy, cdy, centre));
     }
     // The four texels under the centres px + 0.5 ... px + 3.5 of the row
     // whose terms sdy and cdy are (broadcast), clear where off the region.
@@ -639,7 +658,7 @@ public:
         return texels(sdy, cdy, _mm256_set_pd(first + 3, first + 2, first + 1, first));
     }
     // The same for the four centres given.
-    VL_AVX2 __m128i texels(__m256d sdy, __m256d cdy, __m256d centre) const {
+    VL_AVX2 VL_GROUP_INLINE __m128i texels(__m256d sdy, __m256d cdy, __m256d centre) const {
         const __m256d dx = _mm256_sub_pd(centre, x_);
         const __m256d lx = _mm256_add_pd(ox_, _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(c_, dx), sdy), ixs_));
         const __m256d ly = _mm256_add_pd(oy_, _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(s_, dx), cdy), iys_));
