@@ -20,7 +20,7 @@ using raster::Pen;
 using raster::div255;
 
 constexpr int W = Canvas::kWidth, H = Canvas::kHeight;
-static_assert(raster::kShortRowPicture == W, "short rows are written into rows of the picture's width");
+static_assert(raster::kPictureWidth == W, "turned rows are written into rows of the picture's width");
 constexpr char32_t kZeroWidthSpace = 0x200B;
 
 // A coordinate brought into int range before any conversion (NaN is handled
@@ -314,7 +314,7 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
     // rows they come from; the longer rows follow, one at a time (no two
     // rows share a pixel, so the order does not matter).
     constexpr int kShortRow = 12;
-    raster::ShortRow short_rows[H], long_rows[H];
+    raster::TurnedRow short_rows[H], long_rows[H];
     int short_count = 0, long_count = 0;
     {
         TurnedSpans spans(pl, region, d.cx0, d.cx1, d.cy0);
@@ -335,15 +335,13 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
     }
     if (short_count > 0)
         raster::blend_short_rows<M>(d.out, pl, region, short_rows, short_count, d.sh, d.writes, d.alpha_test);
-    alignas(16) std::uint8_t gathered[W * 4];  // a row, rounded up to four pixels (W is a multiple of four)
+    if (clear_is_skipped) {
+        raster::blend_long_rows<M>(d.out, pl, region, long_rows, long_count, d.sh, d.writes, d.alpha_test);
+        return;
+    }
     for (int k = 0; k < long_count; ++k) {
         const int py = long_rows[k].py, px0 = long_rows[k].px0, n = long_rows[k].n;
         const double cy = py + 0.5;
-        if (clear_is_skipped) {
-            raster::gather_row(pl, pl.row(cy), px0, n, region, gathered);
-            d.span<M>(px0, py, gathered, n);
-            continue;
-        }
         for (int px = px0; px < px0 + n; ++px) {
             int ix, iy;
             if (!pl.texel_at(px + 0.5, cy, t.width, t.height, ix, iy)) continue;

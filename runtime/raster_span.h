@@ -836,10 +836,57 @@ inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, in
 #endif
 }
 
-// A short row of a turned image: its pixels [px0, px0 + n) of row py.
-struct ShortRow {
+// A row of a turned image: its pixels [px0, px0 + n) of row py.
+struct TurnedRow {
     int py, px0, n;
 };
+
+constexpr int kPictureWidth = 640;  // pixels in a row of the picture
+
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+template <Blend M>
+VL_AVX2 void blend_long_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
+                             int count, const Shade& sh, unsigned writes, bool alpha_test) {
+    const GroupMapper mapper(pl, t);
+    alignas(16) std::uint8_t gathered[kPictureWidth * 4];  // a row, rounded up to four pixels
+    for (int k = 0; k < count; ++k) {
+        const TurnedRow& row = rows[k];
+        mapper.gather(pl.row(row.py + 0.5), row.px0, (row.n + 3) / 4, gathered);
+        blend_span<M>(picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4,
+                      gathered, row.n, sh, writes, alpha_test);
+    }
+}
+}  // namespace avx2
+#endif
+
+// Writes rows of a turned image, each gathered as gather_row gathers it and
+// written as one span: the mapping is made once for all of them. `picture`
+// is a whole 640 x 480 picture.
+template <Blend M>
+inline void blend_long_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
+                            int count, const Shade& sh, unsigned writes, bool alpha_test) {
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available()) {
+        avx2::blend_long_rows<M>(picture, pl, t, rows, count, sh, writes, alpha_test);
+        return;
+    }
+#endif
+    alignas(16) std::uint8_t gathered[kPictureWidth * 4];
+#if defined(__SSE2__)
+    const sse2::GroupMapper mapper(pl, t);
+#endif
+    for (int k = 0; k < count; ++k) {
+        const TurnedRow& row = rows[k];
+#if defined(__SSE2__)
+        mapper.gather(pl.row(row.py + 0.5), row.px0, (row.n + 3) / 4, gathered);
+#else
+        gather_row_one_by_one(pl, pl.row(row.py + 0.5), row.px0, row.n, t, gathered);
+#endif
+        blend_span<M>(picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4,
+                      gathered, row.n, sh, writes, alpha_test);
+    }
+}
 
 // Short rows are written in groups of four neighbouring pixels, without a
 // list of where each pixel lies: a group's texels are mapped as gather_row
@@ -848,7 +895,6 @@ struct ShortRow {
 // destination under every such blend: they are loaded and stored back as they
 // were, within the picture's row; a group that would reach past the row's
 // right end goes through a copy instead.
-constexpr int kShortRowPicture = 640;  // pixels in a row of the picture
 
 #if defined(__SSE2__)
 namespace sse2 {
@@ -872,22 +918,22 @@ inline void blend_group_through_copy(std::uint8_t* d, __m128i sv, int m, __m128i
 }
 
 template <Blend M, bool Shaded>
-inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const ShortRow* rows,
+inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                              int count, const Shade& sh, unsigned writes, bool alpha_test) {
     const GroupMapper mapper(pl, t);
     const __m128i shade = shade_lanes(sh);
     const __m128i unwritten = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     for (int k = 0; k < count; ++k) {
-        const ShortRow& row = rows[k];
+        const TurnedRow& row = rows[k];
         const Placement::Row r = pl.row(row.py + 0.5);
         const __m128d sdy = _mm_set1_pd(r.sdy), cdy = _mm_set1_pd(r.cdy);
-        std::uint8_t* d = picture + (static_cast<std::size_t>(row.py) * kShortRowPicture + static_cast<std::size_t>(row.px0)) * 4;
+        std::uint8_t* d = picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4;
         for (int i = 0; i < row.n; i += 4, d += 16) {
             const int m = std::min(4, row.n - i);
             const __m128i sv = _mm_and_si128(mapper.texels(sdy, cdy, row.px0 + i), first_lanes(m));
             // Only blends that pass clear texels over come here.
             if (_mm_movemask_epi8(zero_alpha(sv)) == 0xFFFF) continue;
-            if (row.px0 + i + 4 > kShortRowPicture) {
+            if (row.px0 + i + 4 > kPictureWidth) {
                 blend_group_through_copy<M, Shaded>(d, sv, m, shade, unwritten, alpha_test);
                 continue;
             }
@@ -907,7 +953,7 @@ namespace avx2 {
 // its own constants in registers. No two groups share a pixel, lanes past a
 // row's end included.
 template <Blend M, bool Shaded>
-VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const ShortRow* rows,
+VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                               int count, const Shade& sh, unsigned writes, bool alpha_test) {
     const __m128i shade4 = sse2::shade_lanes(sh);
     const __m128i unwritten4 = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
@@ -927,11 +973,11 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
             const __m256d halves = _mm256_set_pd(3.5, 2.5, 1.5, 0.5), four = _mm256_set1_pd(4);
             // Whole rows while the list has room for one more (of three groups at most).
             for (; k < count && groups + (rows[k].n + 3) / 4 <= kGroups; ++k) {
-                const ShortRow& row = rows[k];
+                const TurnedRow& row = rows[k];
                 const Placement::Row r = pl.row(row.py + 0.5);
                 const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
                 std::uint8_t* d =
-                    picture + (static_cast<std::size_t>(row.py) * kShortRowPicture + static_cast<std::size_t>(row.px0)) * 4;
+                    picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4;
                 // The centres px0 + 0.5 + i, whole and half pixels: every step is exact.
                 __m256d centre = _mm256_add_pd(_mm256_set1_pd(row.px0), halves);
                 for (int i = 0; i < row.n; i += 4, d += 16, centre = _mm256_add_pd(centre, four)) {
@@ -939,7 +985,7 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
                     const __m128i sv = _mm_and_si128(mapper.texels(sdy, cdy, centre), sse2::first_lanes(m));
                     // Only blends that pass clear texels over come here.
                     if (_mm_testz_si128(sv, alpha)) continue;
-                    if (row.px0 + i + 4 > kShortRowPicture) {
+                    if (row.px0 + i + 4 > kPictureWidth) {
                         _mm_store_si128(reinterpret_cast<__m128i*>(edge_src + edges * 16), sv);
                         edge_to[edges] = d, edge_n[edges++] = m;
                         continue;
@@ -977,9 +1023,9 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
 // gives it, shaded, under a blend that passes clear texels over (any but
 // Replace without the alpha test). `picture` is a whole 640 x 480 picture.
 template <Blend M>
-inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const ShortRow* rows,
+inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                              int count, const Shade& sh, unsigned writes, bool alpha_test) {
-    const bool shaded = !sh.identity();
+    [[maybe_unused]] const bool shaded = !sh.identity();
 #if defined(VL_RASTER_AVX2)
     if (avx2::available()) {
         if (shaded) avx2::blend_short_rows<M, true>(picture, pl, t, rows, count, sh, writes, alpha_test);
@@ -991,12 +1037,7 @@ inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const T
     if (shaded) sse2::blend_short_rows<M, true>(picture, pl, t, rows, count, sh, writes, alpha_test);
     else sse2::blend_short_rows<M, false>(picture, pl, t, rows, count, sh, writes, alpha_test);
 #else
-    std::uint8_t texels[kShortRowPicture * 4];
-    for (int k = 0; k < count; ++k) {
-        gather_row_one_by_one(pl, pl.row(rows[k].py + 0.5), rows[k].px0, rows[k].n, t, texels);
-        std::uint8_t* d = picture + (static_cast<std::size_t>(rows[k].py) * kShortRowPicture + static_cast<std::size_t>(rows[k].px0)) * 4;
-        for (int i = 0; i < rows[k].n; ++i) put_shaded<M>(d + i * 4, texels + i * 4, shaded, sh, writes, alpha_test);
-    }
+    blend_long_rows<M>(picture, pl, t, rows, count, sh, writes, alpha_test);
 #endif
 }
 

@@ -169,7 +169,7 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
     Random rng(13);
     const auto frame = pixels(rng, w * h);
     const TexelRegion t{frame.data(), w, 2, 21, 1, 16};
-    using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const ShortRow*, int, const Shade&,
+    using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const TurnedRow*, int, const Shade&,
                             unsigned, bool);
     struct Variant {
         const char* name;
@@ -195,7 +195,7 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
         ASSERT_TRUE(pl.set(corner ? rng.real(628, 650) : rng.real(0, 640), corner ? rng.real(466, 490) : rng.real(0, 480),
                            rng.real(0, w), rng.real(0, h), rng.real(0.05, 2), rng.real(0.3, 3), rng.real(-360, 360)));
         // Rows about the placement, or ending at the picture's right edge.
-        std::vector<ShortRow> rows;
+        std::vector<TurnedRow> rows;
         for (int py = std::max(0, static_cast<int>(pl.y) - 40); py < std::min(H, static_cast<int>(pl.y) + 40); ++py) {
             const int n = static_cast<int>(rng.integer(1, 12));
             const int near = std::clamp(static_cast<int>(pl.x + rng.real(-30, 30)), 0, W - n);
@@ -206,7 +206,7 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
         const unsigned writes = kWrites[trial % 4];
         const Shade sh = kShades[(trial / 3) % 4].identity() ? Shade{255, 255, 255, 254} : kShades[(trial / 3) % 4];
         auto want = ground;
-        for (const ShortRow& row : rows)
+        for (const TurnedRow& row : rows)
             for (int i = 0; i < row.n; ++i) {
                 int ix, iy;
                 if (!pl.texel_at(row.px0 + i + 0.5, row.py + 0.5, w, h, ix, iy)) continue;
