@@ -20,6 +20,7 @@ using raster::Pen;
 using raster::div255;
 
 constexpr int W = Canvas::kWidth, H = Canvas::kHeight;
+static_assert(raster::kPictureWidth == W, "turned rows are written into rows of the picture's width");
 constexpr char32_t kZeroWidthSpace = 0x200B;
 
 // A coordinate brought into int range before any conversion (NaN is handled
@@ -32,21 +33,6 @@ inline int to_int(double v, int lo, int hi) {
 
 // The first pixel whose centre is at or right of v: ceil(v - 0.5).
 inline double first_pixel(double v) { return std::ceil(v - 0.5); }
-
-// ceil(v) and floor(v) brought into [lo, hi] (NaN to lo), by truncation and
-// one step, with no call into the maths library.
-inline int ceil_pixel(double v, int lo, int hi) {
-    if (!(v > lo)) return lo;
-    if (v > hi) return hi;
-    const int i = static_cast<int>(v);
-    return i < v ? i + 1 : i;
-}
-inline int floor_pixel(double v, int lo, int hi) {
-    if (!(v > lo)) return lo;
-    if (v > hi) return hi;
-    const int i = static_cast<int>(v);
-    return i > v ? i - 1 : i;
-}
 
 inline std::uint8_t* pixel(Picture& p, int x, int y) {
     return &p.rgba[(static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 4];
@@ -99,7 +85,8 @@ inline void narrow(double v0, double c0, const Slope& k, double a, double b, dou
 // first centre is linear in the row, so the bounds are worked out for the
 // first row and then stepped. They only have to be generous (the exact test
 // runs afterwards): the steps' rounding, some 1e-12 of a pixel across the
-// picture, is far inside the spare.
+// picture, is far inside the spare. A row's span never leaves the centres
+// [cx0 + 0.5, cx1 + 0.5] it starts from.
 class TurnedSpans {
 public:
     TurnedSpans(const Placement& pl, const raster::TexelRegion& t, int cx0, int cx1, int cy0)
@@ -109,37 +96,51 @@ public:
         // d/dcentre and d/drow of each coordinate.
         axis_[0] = Axis(lx0, pl.c * pl.ixs, -pl.s * pl.ixs, t.x0, t.x1, c0_);
         axis_[1] = Axis(ly0, pl.s * pl.iys, pl.c * pl.iys, t.y0, t.y1, c0_);
+        flat_ = axis_[0].flat || axis_[1].flat;
     }
     bool next(double& lo, double& hi) {
-        lo = c0_, hi = c1_;
-        for (Axis& a : axis_) a.narrow(lo, hi);
-        return !(hi < lo);
+        Axis& x = axis_[0];
+        Axis& y = axis_[1];
+        lo = std::max(c0_, std::max(x.t1, y.t1) - kSpare);
+        hi = std::min(c1_, std::min(x.t2, y.t2) + kSpare);
+        bool in = true;
+        if (flat_) {
+            // Both step, whether or not the first is in.
+            const bool x_in = x.row_in(), y_in = y.row_in();
+            in = x_in && y_in;
+        }
+        x.t1 += x.dt, x.t2 += x.dt;
+        y.t1 += y.dt, y.t2 += y.dt;
+        return in && !(hi < lo);
     }
 
 private:
     static constexpr double kSpare = 1.0 / 64;
+    // Where along the row a coordinate lies in [a, b]: between the centres
+    // t1 <= t2, which step by dt from row to row. Adding the same step to
+    // both keeps them in order, so they are sorted once.
     struct Axis {
         Axis() = default;
         Axis(double v0, double along, double down, double a, double b, double c0) {
             flat = std::fabs(along) < 1e-9;
             if (flat) {
-                // The coordinate hardly changes along a row: a row is all in or all out.
+                // The coordinate hardly changes along a row: a row is all in
+                // or all out, and the centres do not narrow it.
                 v = v0, dv = down, lo_v = a - kSpare, hi_v = b + kSpare;
+                t1 = -HUGE_VAL, t2 = HUGE_VAL;
                 return;
             }
             const double inv = 1 / along;
             t1 = c0 + (a - v0) * inv, t2 = c0 + (b - v0) * inv;
+            if (t2 < t1) std::swap(t1, t2);
             dt = -down * inv;
         }
-        void narrow(double& lo, double& hi) {
-            if (flat) {
-                if (v < lo_v || v > hi_v) hi = lo - 1;
-                v += dv;
-                return;
-            }
-            lo = std::max(lo, std::min(t1, t2) - kSpare);
-            hi = std::min(hi, std::max(t1, t2) + kSpare);
-            t1 += dt, t2 += dt;
+        // Whether a flat coordinate's row lies in [a, b]; steps to the next.
+        bool row_in() {
+            if (!flat) return true;
+            const bool in = v >= lo_v && v <= hi_v;
+            v += dv;
+            return in;
         }
         bool flat = false;
         double v = 0, dv = 0, lo_v = 0, hi_v = 0;
@@ -147,6 +148,7 @@ private:
     };
     double c0_, c1_;
     Axis axis_[2];
+    bool flat_ = false;
 };
 
 // What every path of draw_texels reads, in locals: a store through the
@@ -306,55 +308,47 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
     const bool clear_is_skipped = M != Blend::Replace || d.alpha_test;
     const raster::TexelRegion region{d.texels, t.width, static_cast<double>(t.x0), static_cast<double>(t.x1),
                                      static_cast<double>(t.y0), static_cast<double>(t.y1)};
-    // Rows this short are not worth a span each: their pixels are collected
-    // and written eight at a time wherever they lie. The rows are noted
-    // first and their texels gathered together, into the list as it will
-    // hold them.
+    // Every row's span first, in a loop with nothing else in it. Rows this
+    // short are not worth a span each: they are noted, and written together
+    // in groups of four pixels, two groups at a time with AVX2, whichever
+    // rows they come from; the longer rows follow, one at a time (no two
+    // rows share a pixel, so the order does not matter).
     constexpr int kShortRow = 12;
-    raster::Scattered scattered;
-    raster::ShortRow short_rows[raster::Scattered::kCapacity];
-    int short_count = 0, short_pixels = 0;
-    auto take_short_rows = [&] {
-        raster::gather_short_rows(pl, region, short_rows, short_count, scattered.next_texels());
-        for (int k = 0; k < short_count; ++k)
-            scattered.add_run(static_cast<std::uint32_t>(short_rows[k].py * W + short_rows[k].px0) * 4,
-                              short_rows[k].n);
-        short_count = short_pixels = 0;
-    };
-    alignas(16) std::uint8_t gathered[W * 4];
-    TurnedSpans spans(pl, region, d.cx0, d.cx1, d.cy0);
-    for (int py = d.cy0; py <= d.cy1; ++py) {
-        double lo, hi;
-        if (!spans.next(lo, hi)) continue;
+    raster::TurnedRow short_rows[H], long_rows[H];
+    int short_count = 0, long_count = 0;
+    {
+        TurnedSpans spans(pl, region, d.cx0, d.cx1, d.cy0);
+        for (int py = d.cy0; py <= d.cy1; ++py) {
+            double lo, hi;
+            if (!spans.next(lo, hi)) continue;
+            // The centres [lo, hi] lie within [cx0 + 0.5, cx1 + 0.5], so the
+            // pixels are in range and truncation rounds down.
+            const double first = lo - 0.5;
+            const int below = static_cast<int>(first);
+            const int px0 = below < first ? below + 1 : below, px1 = static_cast<int>(hi - 0.5);
+            if (px1 < px0) continue;
+            // A short row goes in whole, clear texels where the frame does
+            // not lie: they give back the destination as it was.
+            if (clear_is_skipped && px1 - px0 < kShortRow) short_rows[short_count++] = {py, px0, px1 - px0 + 1};
+            else long_rows[long_count++] = {py, px0, px1 - px0 + 1};
+        }
+    }
+    if (short_count > 0)
+        raster::blend_short_rows<M>(d.out, pl, region, short_rows, short_count, d.sh, d.writes, d.alpha_test);
+    if (clear_is_skipped) {
+        raster::blend_long_rows<M>(d.out, pl, region, long_rows, long_count, d.sh, d.writes, d.alpha_test);
+        return;
+    }
+    for (int k = 0; k < long_count; ++k) {
+        const int py = long_rows[k].py, px0 = long_rows[k].px0, n = long_rows[k].n;
         const double cy = py + 0.5;
-        const int px0 = ceil_pixel(lo - 0.5, d.cx0, d.cx1 + 1), px1 = floor_pixel(hi - 0.5, d.cx0 - 1, d.cx1);
-        if (px1 < px0) continue;
-        const int n = px1 - px0 + 1;
-        if (clear_is_skipped && px1 - px0 < kShortRow) {
-            // The whole row goes in, clear texels where the frame does not
-            // lie: they give back the destination as it was.
-            if (!scattered.fits(short_pixels + n)) {
-                take_short_rows();
-                scattered.flush<M>(d.out, d.sh, d.writes, d.alpha_test);
-            }
-            short_rows[short_count++] = {py, px0, n};
-            short_pixels += n;
-            continue;
-        }
-        if (clear_is_skipped) {
-            raster::gather_row(pl, pl.row(cy), px0, n, region, gathered);
-            d.span<M>(px0, py, gathered, n);
-            continue;
-        }
-        for (int px = px0; px <= px1; ++px) {
+        for (int px = px0; px < px0 + n; ++px) {
             int ix, iy;
             if (!pl.texel_at(px + 0.5, cy, t.width, t.height, ix, iy)) continue;
             if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
             d.plot<M>(px, py, ix, iy);
         }
     }
-    take_short_rows();
-    if (!scattered.empty()) scattered.flush<M>(d.out, d.sh, d.writes, d.alpha_test);
 }
 
 // Draws placed texels, each shaded (tint and alpha) before it is written.

@@ -22,6 +22,14 @@
 #define VL_AVX2 __attribute__((target("avx2")))
 #endif
 
+// What each group of a row runs is kept in the row's loop, whatever the
+// compiler would weigh: a call per group costs more than the group.
+#if defined(__GNUC__) || defined(__clang__)
+#define VL_GROUP_INLINE inline __attribute__((always_inline))
+#else
+#define VL_GROUP_INLINE inline
+#endif
+
 namespace vl::raster {
 
 // What each channel of a source texel is multiplied by before it is written
@@ -411,28 +419,6 @@ VL_AVX2 inline int merge_alpha_groups(std::uint8_t* d, const std::uint8_t* s, co
     return i;
 }
 
-// Scattered pixels eight at a time: their destinations gathered by offset,
-// blended, and stored back one by one. Returns how many were done.
-template <Blend M, bool Shaded>
-VL_AVX2 int scattered_groups(std::uint8_t* picture, const std::uint32_t* offsets, const std::uint8_t* src, int n,
-                             const Shade& sh, unsigned writes, bool alpha_test) {
-    const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
-    const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        // Eight loads beat a gather on some processors and lose little on others.
-        int at[8];
-        for (int k = 0; k < 8; ++k) std::memcpy(&at[k], picture + offsets[i + k], 4);
-        const __m256i dv = _mm256_setr_epi32(at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7]);
-        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
-        const __m256i out = blend8<M, Shaded>(sv, dv, shade, keep, alpha_test);
-        alignas(32) std::uint32_t px[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(px), out);
-        for (int k = 0; k < 8; ++k) std::memcpy(picture + offsets[i + k], &px[k], 4);
-    }
-    return i;
-}
-
 // Whether this processor runs AVX2; asked once.
 inline bool available() {
     static const bool yes = __builtin_cpu_supports("avx2");
@@ -592,24 +578,30 @@ public:
     // texels, clear where the centre is off the region.
     void gather(const Placement::Row& r, int px0, int groups, std::uint8_t* out) const {
         const __m128d sdy = _mm_set1_pd(r.sdy), cdy = _mm_set1_pd(r.cdy);
+        // The centres px0 + 0.5 + i, whole and half pixels: every step is exact.
         const double first = px0 + 0.5;
         __m128d lo = _mm_set_pd(first + 1, first), hi = _mm_set_pd(first + 3, first + 2);
         const __m128d four = _mm_set1_pd(4);
-        for (int g = 0; g < groups; ++g, lo = _mm_add_pd(lo, four), hi = _mm_add_pd(hi, four)) {
-            __m128d lx0, ly0, lx1, ly1;
-            const int in = map(lo, sdy, cdy, lx0, ly0) | map(hi, sdy, cdy, lx1, ly1) << 2;
-            __m128i* const to = reinterpret_cast<__m128i*>(out + g * 16);
-            if (in == 0) {
-                _mm_storeu_si128(to, _mm_setzero_si128());
-                continue;
-            }
-            _mm_storeu_si128(to, _mm_set_epi32(texel(in & 8, high(lx1), high(ly1)), texel(in & 4, low(lx1), low(ly1)),
-                                               texel(in & 2, high(lx0), high(ly0)), texel(in & 1, low(lx0), low(ly0))));
-        }
+        for (int g = 0; g < groups; ++g, lo = _mm_add_pd(lo, four), hi = _mm_add_pd(hi, four))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g * 16), texels(sdy, cdy, lo, hi));
+    }
+    // The four texels under the centres px + 0.5 ... px + 3.5 of the row
+    // whose terms sdy and cdy are (broadcast), clear where off the region.
+    __m128i texels(__m128d sdy, __m128d cdy, int px) const {
+        const double first = px + 0.5;
+        return texels(sdy, cdy, _mm_set_pd(first + 1, first), _mm_set_pd(first + 3, first + 2));
+    }
+    // The same for the centres given, two in each.
+    VL_GROUP_INLINE __m128i texels(__m128d sdy, __m128d cdy, __m128d lo, __m128d hi) const {
+        __m128d lx0, ly0, lx1, ly1;
+        const int in = map(lo, sdy, cdy, lx0, ly0) | map(hi, sdy, cdy, lx1, ly1) << 2;
+        if (in == 0) return _mm_setzero_si128();
+        return _mm_set_epi32(texel(in & 8, high(lx1), high(ly1)), texel(in & 4, low(lx1), low(ly1)),
+                             texel(in & 2, high(lx0), high(ly0)), texel(in & 1, low(lx0), low(ly0)));
     }
 
 private:
-    int map(__m128d centre, __m128d sdy, __m128d cdy, __m128d& lx, __m128d& ly) const {
+    VL_GROUP_INLINE int map(__m128d centre, __m128d sdy, __m128d cdy, __m128d& lx, __m128d& ly) const {
         const __m128d dx = _mm_sub_pd(centre, x_);
         lx = _mm_add_pd(ox_, _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(c_, dx), sdy), ixs_));
         ly = _mm_add_pd(oy_, _mm_mul_pd(_mm_add_pd(_mm_mul_pd(s_, dx), cdy), iys_));
@@ -618,7 +610,7 @@ private:
     }
     static double low(__m128d v) { return _mm_cvtsd_f64(v); }
     static double high(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
-    int texel(int inside, double lx, double ly) const {
+    VL_GROUP_INLINE int texel(int inside, double lx, double ly) const {
         if (!inside) return 0;
         int v;
         std::memcpy(&v,
@@ -652,33 +644,38 @@ public:
     // texels, clear where the centre is off the region.
     VL_AVX2 void gather(const Placement::Row& r, int px0, int groups, std::uint8_t* out) const {
         const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
+        // The centres px0 + 0.5 + i, whole and half pixels: every step is exact.
         const double first = px0 + 0.5;
         __m256d centre = _mm256_set_pd(first + 3, first + 2, first + 1, first);
         const __m256d four = _mm256_set1_pd(4);
-        for (int g = 0; g < groups; ++g, centre = _mm256_add_pd(centre, four)) {
-            const __m256d dx = _mm256_sub_pd(centre, x_);
-            const __m256d lx = _mm256_add_pd(ox_, _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(c_, dx), sdy), ixs_));
-            const __m256d ly = _mm256_add_pd(oy_, _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(s_, dx), cdy), iys_));
-            const __m256d inside =
-                _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(lx, x0_, _CMP_GE_OQ), _mm256_cmp_pd(lx, x1_, _CMP_LT_OQ)),
-                              _mm256_and_pd(_mm256_cmp_pd(ly, y0_, _CMP_GE_OQ), _mm256_cmp_pd(ly, y1_, _CMP_LT_OQ)));
-            __m128i* const to = reinterpret_cast<__m128i*>(out + g * 16);
-            if (_mm256_movemask_pd(inside) == 0) {
-                _mm_storeu_si128(to, _mm_setzero_si128());
-                continue;
-            }
-            // The comparisons' 64-bit lane masks narrowed to 32 bits.
-            const __m128i lanes = _mm256_castsi256_si128(
-                _mm256_permutevar8x32_epi32(_mm256_castpd_si256(inside), _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0)));
-            // Lanes outside hold whatever the conversion gives: they read
-            // texel 0 instead, and come out clear. Four loads beat a gather.
-            const __m128i ix = _mm256_cvttpd_epi32(lx), iy = _mm256_cvttpd_epi32(ly);
-            alignas(16) std::uint32_t at[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(at),
-                            _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(iy, width_), ix), lanes));
-            const __m128i got = _mm_set_epi32(texels_[at[3]], texels_[at[2]], texels_[at[1]], texels_[at[0]]);
-            _mm_storeu_si128(to, _mm_and_si128(got, lanes));
-        }
+        for (int g = 0; g < groups; ++g, centre = _mm256_add_pd(centre, four))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g * 16), texels(sdy, cdy, centre));
+    }
+    // The four texels under the centres px + 0.5 ... px + 3.5 of the row
+    // whose terms sdy and cdy are (broadcast), clear where off the region.
+    VL_AVX2 __m128i texels(__m256d sdy, __m256d cdy, int px) const {
+        const double first = px + 0.5;
+        return texels(sdy, cdy, _mm256_set_pd(first + 3, first + 2, first + 1, first));
+    }
+    // The same for the four centres given.
+    VL_AVX2 VL_GROUP_INLINE __m128i texels(__m256d sdy, __m256d cdy, __m256d centre) const {
+        const __m256d dx = _mm256_sub_pd(centre, x_);
+        const __m256d lx = _mm256_add_pd(ox_, _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(c_, dx), sdy), ixs_));
+        const __m256d ly = _mm256_add_pd(oy_, _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(s_, dx), cdy), iys_));
+        const __m256d inside =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(lx, x0_, _CMP_GE_OQ), _mm256_cmp_pd(lx, x1_, _CMP_LT_OQ)),
+                          _mm256_and_pd(_mm256_cmp_pd(ly, y0_, _CMP_GE_OQ), _mm256_cmp_pd(ly, y1_, _CMP_LT_OQ)));
+        if (_mm256_movemask_pd(inside) == 0) return _mm_setzero_si128();
+        // The comparisons' 64-bit lane masks narrowed to 32 bits.
+        const __m128i lanes = _mm256_castsi256_si128(
+            _mm256_permutevar8x32_epi32(_mm256_castpd_si256(inside), _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0)));
+        // Lanes outside hold whatever the conversion gives: they read
+        // texel 0 instead, and come out clear. Four loads beat a gather.
+        const __m128i ix = _mm256_cvttpd_epi32(lx), iy = _mm256_cvttpd_epi32(ly);
+        alignas(16) std::uint32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(iy, width_), ix), lanes));
+        const __m128i got = _mm_set_epi32(texels_[at[3]], texels_[at[2]], texels_[at[1]], texels_[at[0]]);
+        return _mm_and_si128(got, lanes);
     }
 
 private:
@@ -694,82 +691,16 @@ VL_AVX2 inline void gather_groups(const Placement& pl, const Placement::Row& r, 
 
 VL_AVX2 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
                                std::uint8_t* out) {
-    const int groups = n / 4;
-    gather_groups(pl, r, px0, groups, t, out);
-    if (groups * 4 < n) gather_row_one_by_one(pl, r, px0 + groups * 4, n - groups * 4, t, out + groups * 16);
+    gather_groups(pl, r, px0, (n + 3) / 4, t, out);
 }
 }  // namespace avx2
 #endif
 
+// The row's n texels into `out`, which has room for n rounded up to four:
+// the last group is mapped whole, its texels past n those of the centres
+// that follow.
 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
                        std::uint8_t* out);
-
-// Pixels of one draw call that are not neighbours (the short rows of a small
-// turned sprite), collected and then written four at a time: each has its
-// source texel and its offset in the picture. No two have the same offset.
-class Scattered {
-public:
-    static constexpr int kCapacity = 256;
-    bool full() const { return n_ == kCapacity; }
-    bool empty() const { return n_ == 0; }
-    void add(std::uint32_t offset, const std::uint8_t* texel) {
-        offsets_[n_] = offset;
-        std::memcpy(src_ + n_ * 4, texel, 4);
-        ++n_;
-    }
-    // A run of n neighbouring pixels from `offset` on: whether it fits, where
-    // its texels go (room for n rounded up to four), and its taking.
-    bool fits(int n) const { return n_ + n <= kCapacity; }
-    std::uint8_t* next_texels() { return src_ + n_ * 4; }
-    void add_run(std::uint32_t offset, int n) {
-        int i = 0;
-#if defined(__SSE2__)
-        // Four at a time: the list has room for three past its capacity.
-        __m128i v = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(offset)), _mm_set_epi32(12, 8, 4, 0));
-        for (; i < n; i += 4, v = _mm_add_epi32(v, _mm_set1_epi32(16)))
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets_ + n_ + i), v);
-#endif
-        for (; i < n; ++i) offsets_[n_ + i] = offset + static_cast<std::uint32_t>(i) * 4;
-        n_ += n;
-    }
-    // Writes them over `picture` and empties the list.
-    template <Blend M>
-    void flush(std::uint8_t* picture, const Shade& sh, unsigned writes, bool alpha_test);
-
-private:
-    int n_ = 0;
-    std::uint32_t offsets_[kCapacity + 3];
-    alignas(16) std::uint8_t src_[(kCapacity + 3) * 4];
-};
-
-template <Blend M>
-void Scattered::flush(std::uint8_t* picture, const Shade& sh, unsigned writes, bool alpha_test) {
-    const bool shaded = !sh.identity();
-    int i = 0;
-#if defined(VL_RASTER_AVX2)
-    if (n_ >= 8 && avx2::available())
-        i = shaded ? avx2::scattered_groups<M, true>(picture, offsets_, src_, n_, sh, writes, alpha_test)
-                   : avx2::scattered_groups<M, false>(picture, offsets_, src_, n_, sh, writes, alpha_test);
-#endif
-#if defined(__SSE2__)
-    const __m128i shade = sse2::shade_lanes(sh);
-    const __m128i keep = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
-    for (; i + 4 <= n_; i += 4) {
-        std::uint8_t* const d[4] = {picture + offsets_[i], picture + offsets_[i + 1], picture + offsets_[i + 2],
-                                    picture + offsets_[i + 3]};
-        alignas(16) std::uint8_t dst[16];
-        for (int k = 0; k < 4; ++k) std::memcpy(dst + k * 4, d[k], 4);
-        const __m128i sv = _mm_load_si128(reinterpret_cast<const __m128i*>(src_ + i * 4));
-        const __m128i dv = _mm_load_si128(reinterpret_cast<const __m128i*>(dst));
-        const __m128i out = shaded ? sse2::blend4<M, true>(sv, dv, shade, keep, alpha_test)
-                                   : sse2::blend4<M, false>(sv, dv, shade, keep, alpha_test);
-        _mm_store_si128(reinterpret_cast<__m128i*>(dst), out);
-        for (int k = 0; k < 4; ++k) std::memcpy(d[k], dst + k * 4, 4);
-    }
-#endif
-    for (; i < n_; ++i) put_shaded<M>(picture + offsets_[i], src_ + i * 4, shaded, sh, writes, alpha_test);
-    n_ = 0;
-}
 
 // Writes one colour (r, g, b, a) over the n pixels at d.
 template <Blend M>
@@ -893,60 +824,220 @@ inline void copy_opaque_reversed(std::uint8_t* d, const std::uint8_t* s, int n) 
 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
                        std::uint8_t* out) {
 #if defined(VL_RASTER_AVX2)
-    if (n >= 4 && avx2::available()) {
+    if (avx2::available()) {
         avx2::gather_row(pl, r, px0, n, t, out);
         return;
     }
 #endif
 #if defined(__SSE2__)
-    const int groups = n / 4;
-    sse2::GroupMapper(pl, t).gather(r, px0, groups, out);
-    gather_row_one_by_one(pl, r, px0 + groups * 4, n - groups * 4, t, out + groups * 16);
+    sse2::GroupMapper(pl, t).gather(r, px0, (n + 3) / 4, out);
 #else
     gather_row_one_by_one(pl, r, px0, n, t, out);
 #endif
 }
 
-// A short row of a turned image: its pixels [px0, px0 + n) of row py.
-struct ShortRow {
+// A row of a turned image: its pixels [px0, px0 + n) of row py.
+struct TurnedRow {
     int py, px0, n;
 };
 
+constexpr int kPictureWidth = 640;  // pixels in a row of the picture
+
 #if defined(VL_RASTER_AVX2)
 namespace avx2 {
-VL_AVX2 inline void gather_short_rows(const Placement& pl, const TexelRegion& t, const ShortRow* rows, int count,
-                                      std::uint8_t* out) {
+template <Blend M>
+VL_AVX2 void blend_long_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
+                             int count, const Shade& sh, unsigned writes, bool alpha_test) {
     const GroupMapper mapper(pl, t);
+    alignas(16) std::uint8_t gathered[kPictureWidth * 4];  // a row, rounded up to four pixels
     for (int k = 0; k < count; ++k) {
-        const ShortRow& row = rows[k];
-        mapper.gather(pl.row(row.py + 0.5), row.px0, (row.n + 3) / 4, out);
-        out += row.n * 4;
+        const TurnedRow& row = rows[k];
+        mapper.gather(pl.row(row.py + 0.5), row.px0, (row.n + 3) / 4, gathered);
+        blend_span<M>(picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4,
+                      gathered, row.n, sh, writes, alpha_test);
     }
 }
 }  // namespace avx2
 #endif
 
-// The texels of short rows one after another, each as gather_row gives
-// them: `out` takes their n's and three more.
-inline void gather_short_rows(const Placement& pl, const TexelRegion& t, const ShortRow* rows, int count,
-                              std::uint8_t* out) {
+// Writes rows of a turned image, each gathered as gather_row gathers it and
+// written as one span: the mapping is made once for all of them. `picture`
+// is a whole 640 x 480 picture.
+template <Blend M>
+inline void blend_long_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
+                            int count, const Shade& sh, unsigned writes, bool alpha_test) {
 #if defined(VL_RASTER_AVX2)
     if (avx2::available()) {
-        avx2::gather_short_rows(pl, t, rows, count, out);
+        avx2::blend_long_rows<M>(picture, pl, t, rows, count, sh, writes, alpha_test);
+        return;
+    }
+#endif
+    alignas(16) std::uint8_t gathered[kPictureWidth * 4];
+#if defined(__SSE2__)
+    const sse2::GroupMapper mapper(pl, t);
+#endif
+    for (int k = 0; k < count; ++k) {
+        const TurnedRow& row = rows[k];
+#if defined(__SSE2__)
+        mapper.gather(pl.row(row.py + 0.5), row.px0, (row.n + 3) / 4, gathered);
+#else
+        gather_row_one_by_one(pl, pl.row(row.py + 0.5), row.px0, row.n, t, gathered);
+#endif
+        blend_span<M>(picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4,
+                      gathered, row.n, sh, writes, alpha_test);
+    }
+}
+
+// Short rows are written in groups of four neighbouring pixels, without a
+// list of where each pixel lies: a group's texels are mapped as gather_row
+// maps them, in registers, and blended over the four pixels from where it
+// starts. Its lanes past the row's end take clear texels, which give back the
+// destination under every such blend: they are loaded and stored back as they
+// were, within the picture's row; a group that would reach past the row's
+// right end goes through a copy instead.
+
+#if defined(__SSE2__)
+namespace sse2 {
+// All ones in the first m (1 to 4) 32-bit lanes.
+inline __m128i first_lanes(int m) {
+    alignas(16) static constexpr std::int32_t kLanes[5][4] = {
+        {0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, -1, 0}, {-1, -1, -1, -1}};
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kLanes[m]));
+}
+
+// The m pixels at d (1 to 4, at the end of the picture's row) blended with
+// the first m of the group sv, through a copy.
+template <Blend M, bool Shaded>
+inline void blend_group_through_copy(std::uint8_t* d, __m128i sv, int m, __m128i shade, __m128i keep,
+                                     bool alpha_test) {
+    alignas(16) std::uint8_t td[16] = {};
+    std::memcpy(td, d, static_cast<std::size_t>(m) * 4);
+    const __m128i out = blend4<M, Shaded>(sv, _mm_load_si128(reinterpret_cast<const __m128i*>(td)), shade, keep, alpha_test);
+    _mm_store_si128(reinterpret_cast<__m128i*>(td), out);
+    std::memcpy(d, td, static_cast<std::size_t>(m) * 4);
+}
+
+template <Blend M, bool Shaded>
+inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
+                             int count, const Shade& sh, unsigned writes, bool alpha_test) {
+    const GroupMapper mapper(pl, t);
+    const __m128i shade = shade_lanes(sh);
+    const __m128i unwritten = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    for (int k = 0; k < count; ++k) {
+        const TurnedRow& row = rows[k];
+        const Placement::Row r = pl.row(row.py + 0.5);
+        const __m128d sdy = _mm_set1_pd(r.sdy), cdy = _mm_set1_pd(r.cdy);
+        std::uint8_t* d = picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4;
+        for (int i = 0; i < row.n; i += 4, d += 16) {
+            const int m = std::min(4, row.n - i);
+            const __m128i sv = _mm_and_si128(mapper.texels(sdy, cdy, row.px0 + i), first_lanes(m));
+            // Only blends that pass clear texels over come here.
+            if (_mm_movemask_epi8(zero_alpha(sv)) == 0xFFFF) continue;
+            if (row.px0 + i + 4 > kPictureWidth) {
+                blend_group_through_copy<M, Shaded>(d, sv, m, shade, unwritten, alpha_test);
+                continue;
+            }
+            __m128i* const dp = reinterpret_cast<__m128i*>(d);
+            _mm_storeu_si128(dp, blend4<M, Shaded>(sv, _mm_loadu_si128(dp), shade, unwritten, alpha_test));
+        }
+    }
+}
+}  // namespace sse2
+#endif
+
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+// Two groups at a time, one in each 128-bit half (blend8 works within the
+// halves). The groups' texels are mapped first, into a list with where each
+// goes, and then blended in pairs, from the same row or two: each phase keeps
+// its own constants in registers. No two groups share a pixel, lanes past a
+// row's end included.
+template <Blend M, bool Shaded>
+VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
+                              int count, const Shade& sh, unsigned writes, bool alpha_test) {
+    const __m128i shade4 = sse2::shade_lanes(sh);
+    const __m128i unwritten4 = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    constexpr int kGroups = 64;
+    alignas(32) std::uint8_t src[kGroups * 16];
+    std::uint8_t* to[kGroups];
+    // Groups at the right end of the picture's row, and how many of their
+    // pixels are in it: written last, through a copy.
+    alignas(16) std::uint8_t edge_src[kGroups * 16];
+    std::uint8_t* edge_to[kGroups];
+    int edge_n[kGroups];
+    for (int k = 0; k < count;) {
+        int groups = 0, edges = 0;
+        {
+            const GroupMapper mapper(pl, t);
+            const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            const __m256d halves = _mm256_set_pd(3.5, 2.5, 1.5, 0.5), four = _mm256_set1_pd(4);
+            // Whole rows while the list has room for one more (of three groups at most).
+            for (; k < count && groups + (rows[k].n + 3) / 4 <= kGroups; ++k) {
+                const TurnedRow& row = rows[k];
+                const Placement::Row r = pl.row(row.py + 0.5);
+                const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
+                std::uint8_t* d =
+                    picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4;
+                // The centres px0 + 0.5 + i, whole and half pixels: every step is exact.
+                __m256d centre = _mm256_add_pd(_mm256_set1_pd(row.px0), halves);
+                for (int i = 0; i < row.n; i += 4, d += 16, centre = _mm256_add_pd(centre, four)) {
+                    const int m = std::min(4, row.n - i);
+                    const __m128i sv = _mm_and_si128(mapper.texels(sdy, cdy, centre), sse2::first_lanes(m));
+                    // Only blends that pass clear texels over come here.
+                    if (_mm_testz_si128(sv, alpha)) continue;
+                    if (row.px0 + i + 4 > kPictureWidth) {
+                        _mm_store_si128(reinterpret_cast<__m128i*>(edge_src + edges * 16), sv);
+                        edge_to[edges] = d, edge_n[edges++] = m;
+                        continue;
+                    }
+                    _mm_store_si128(reinterpret_cast<__m128i*>(src + groups * 16), sv);
+                    to[groups++] = d;
+                }
+            }
+        }
+        const __m256i shade = _mm256_broadcastsi128_si256(shade4);
+        const __m256i unwritten = _mm256_broadcastsi128_si256(unwritten4);
+        int g = 0;
+        for (; g + 2 <= groups; g += 2) {
+            __m128i* const lo = reinterpret_cast<__m128i*>(to[g]);
+            __m128i* const hi = reinterpret_cast<__m128i*>(to[g + 1]);
+            const __m256i out = blend8<M, Shaded>(_mm256_load_si256(reinterpret_cast<const __m256i*>(src + g * 16)),
+                                                  _mm256_loadu2_m128i(hi, lo), shade, unwritten, alpha_test);
+            _mm256_storeu2_m128i(hi, lo, out);
+        }
+        if (g < groups) {
+            __m128i* const at = reinterpret_cast<__m128i*>(to[g]);
+            _mm_storeu_si128(at, sse2::blend4<M, Shaded>(_mm_load_si128(reinterpret_cast<const __m128i*>(src + g * 16)),
+                                                         _mm_loadu_si128(at), shade4, unwritten4, alpha_test));
+        }
+        for (int e = 0; e < edges; ++e)
+            sse2::blend_group_through_copy<M, Shaded>(edge_to[e],
+                                                      _mm_load_si128(reinterpret_cast<const __m128i*>(edge_src + e * 16)),
+                                                      edge_n[e], shade4, unwritten4, alpha_test);
+    }
+}
+}  // namespace avx2
+#endif
+
+// Writes the short rows of a turned image, each pixel the texel gather_row
+// gives it, shaded, under a blend that passes clear texels over (any but
+// Replace without the alpha test). `picture` is a whole 640 x 480 picture.
+template <Blend M>
+inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
+                             int count, const Shade& sh, unsigned writes, bool alpha_test) {
+    [[maybe_unused]] const bool shaded = !sh.identity();
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available()) {
+        if (shaded) avx2::blend_short_rows<M, true>(picture, pl, t, rows, count, sh, writes, alpha_test);
+        else avx2::blend_short_rows<M, false>(picture, pl, t, rows, count, sh, writes, alpha_test);
         return;
     }
 #endif
 #if defined(__SSE2__)
-    const sse2::GroupMapper mapper(pl, t);
-    for (int k = 0; k < count; ++k) {
-        mapper.gather(pl.row(rows[k].py + 0.5), rows[k].px0, (rows[k].n + 3) / 4, out);
-        out += rows[k].n * 4;
-    }
+    if (shaded) sse2::blend_short_rows<M, true>(picture, pl, t, rows, count, sh, writes, alpha_test);
+    else sse2::blend_short_rows<M, false>(picture, pl, t, rows, count, sh, writes, alpha_test);
 #else
-    for (int k = 0; k < count; ++k) {
-        gather_row_one_by_one(pl, pl.row(rows[k].py + 0.5), rows[k].px0, rows[k].n, t, out);
-        out += rows[k].n * 4;
-    }
+    blend_long_rows<M>(picture, pl, t, rows, count, sh, writes, alpha_test);
 #endif
 }
 

@@ -260,7 +260,9 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                     const double x = position(rng, -30, W + 30), y = position(rng, -30, H + 30);
                     const double xs = pick(rng, {1, 1, -1, 2, 1.5, 0.1, 0.5, rng.real(-3, 3)});
                     const double ys = pick(rng, {1, 1, -1, 2, 1.5, 0.5, rng.real(-3, 3)});
-                    const double rot = pick(rng, {0, 0, 90, 180, 270, -90, 344, 30, rng.real(-720, 720)});
+                    // 90 + 1e-11 turns so little off a quarter that a frame
+                    // coordinate is all but constant along a row.
+                    const double rot = pick(rng, {0, 0, 90, 180, 270, -90, 344, 30, 90 + 1e-11, rng.real(-720, 720)});
                     canvas->draw_image(im, 0, x, y, xs, ys, rot, tint, alpha);
                     reference_image(want, s, im, x, y, xs, ys, rot, tint, alpha);
                     break;

@@ -158,46 +158,77 @@ TEST(Span, ColourSpansAndCopiesArePixelByPixel) {
     }
 }
 
-TEST(Span, ScatteredPixelsArePutPixelByPixel) {
+// Short rows of a turned frame written by the group kernels against texel_at
+// and put(), over a whole picture: rows of 1 to 12 pixels, some running to the
+// picture's right edge and on its last row, so groups pair across rows, lanes
+// past a row's end are written back as they were and the edge groups go
+// through a copy. Every kernel the machine can run is checked, not only the
+// one chosen for it.
+TEST(Span, ShortRowsArePutPixelByPixel) {
+    constexpr int W = 640, H = 480, w = 23, h = 17;
     Random rng(13);
-    for (Blend blend : kBlends)
-        for (bool alpha_test : {false, true})
-            for (const Shade& sh : kShades)
-                for (int n : {0, 1, 3, 4, 7, 9, 64, 255, 256}) {
-                    const auto picture = pixels(rng, 400), texels = pixels(rng, 400);
-                    // n distinct pixels of the picture, in no order.
-                    std::vector<std::uint32_t> offsets;
-                    for (int i = 0; i < 400 && static_cast<int>(offsets.size()) < n; i += 1 + static_cast<int>(rng.integer(0, 1)))
-                        offsets.push_back(static_cast<std::uint32_t>((i * 37) % 400) * 4);
-                    auto want = picture, got = picture, runs = picture;
-                    Scattered list, run_list;
-                    with_blend(blend, [&](auto mode) {
-                        constexpr Blend M = decltype(mode)::value;
-                        for (std::size_t i = 0; i < offsets.size(); ++i) {
-                            put_shaded<M>(&want[offsets[i]], &texels[i * 4], !sh.identity(), sh, 0xF, alpha_test);
-                            list.add(offsets[i], &texels[i * 4]);
-                        }
-                        list.flush<M>(got.data(), sh, 0xF, alpha_test);
-                        // The same pixels as runs of neighbours (a short turned row each).
-                        for (int at = 0; at < n;) {
-                            const int len = std::min(n - at, 1 + at % 12);
-                            if (!run_list.fits(len)) run_list.flush<M>(runs.data(), sh, 0xF, alpha_test);
-                            std::memcpy(run_list.next_texels(), &texels[static_cast<std::size_t>(at) * 4],
-                                        static_cast<std::size_t>(len) * 4);
-                            run_list.add_run(static_cast<std::uint32_t>(at) * 4, len);
-                            at += len;
-                        }
-                        run_list.flush<M>(runs.data(), sh, 0xF, alpha_test);
-                        auto in_runs = picture;
-                        for (int i = 0; i < n; ++i)
-                            put_shaded<M>(&in_runs[static_cast<std::size_t>(i) * 4], &texels[static_cast<std::size_t>(i) * 4],
-                                          !sh.identity(), sh, 0xF, alpha_test);
-                        ASSERT_EQ(where(in_runs, runs), "") << "runs, blend " << static_cast<int>(blend) << " for " << n;
-                    });
-                    EXPECT_TRUE(list.empty());
-                    ASSERT_EQ(where(want, got), "") << "blend " << static_cast<int>(blend) << " test " << alpha_test
-                                                    << " for " << offsets.size();
-                }
+    const auto frame = pixels(rng, w * h);
+    const TexelRegion t{frame.data(), w, 2, 21, 1, 16};
+    using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const TurnedRow*, int, const Shade&,
+                            unsigned, bool);
+    struct Variant {
+        const char* name;
+        Kernel normal, masked, replace;
+    };
+    std::vector<Variant> variants = {
+        {"chosen", blend_short_rows<Blend::Normal>, blend_short_rows<Blend::Masked>, blend_short_rows<Blend::Replace>}};
+#if defined(__SSE2__)
+    variants.push_back({"sse2", sse2::blend_short_rows<Blend::Normal, true>, sse2::blend_short_rows<Blend::Masked, true>,
+                        sse2::blend_short_rows<Blend::Replace, true>});
+#endif
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available())
+        variants.push_back({"avx2", avx2::blend_short_rows<Blend::Normal, true>,
+                            avx2::blend_short_rows<Blend::Masked, true>, avx2::blend_short_rows<Blend::Replace, true>});
+#endif
+    const std::vector<std::uint8_t> ground = pixels(rng, W * H);
+    int covered = 0, edge = 0;
+    for (int trial = 0; trial < 48; ++trial) {
+        Placement pl;
+        // Near the right edge and the bottom every other trial.
+        const bool corner = trial % 2 == 1;
+        ASSERT_TRUE(pl.set(corner ? rng.real(628, 650) : rng.real(0, 640), corner ? rng.real(466, 490) : rng.real(0, 480),
+                           rng.real(0, w), rng.real(0, h), rng.real(0.05, 2), rng.real(0.3, 3), rng.real(-360, 360)));
+        // Rows about the placement, or ending at the picture's right edge.
+        std::vector<TurnedRow> rows;
+        for (int py = std::max(0, static_cast<int>(pl.y) - 40); py < std::min(H, static_cast<int>(pl.y) + 40); ++py) {
+            const int n = static_cast<int>(rng.integer(1, 12));
+            const int near = std::clamp(static_cast<int>(pl.x + rng.real(-30, 30)), 0, W - n);
+            rows.push_back({py, static_cast<int>(rng.integer(0, 2) == 0 ? W - n - rng.integer(0, 3) : near), n});
+        }
+        const Blend blend = kBlends[trial % 3];
+        const bool alpha_test = blend == Blend::Replace || rng.integer(0, 1) == 0;
+        const unsigned writes = kWrites[trial % 4];
+        const Shade sh = kShades[(trial / 3) % 4].identity() ? Shade{255, 255, 255, 254} : kShades[(trial / 3) % 4];
+        auto want = ground;
+        for (const TurnedRow& row : rows)
+            for (int i = 0; i < row.n; ++i) {
+                int ix, iy;
+                if (!pl.texel_at(row.px0 + i + 0.5, row.py + 0.5, w, h, ix, iy)) continue;
+                if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
+                ++covered;
+                edge += row.px0 + 4 > W || row.py == H - 1;
+                with_blend(blend, [&](auto mode) {
+                    put_shaded<decltype(mode)::value>(&want[(static_cast<std::size_t>(row.py) * W + row.px0 + i) * 4],
+                                                      &frame[static_cast<std::size_t>(iy * w + ix) * 4], true, sh, writes,
+                                                      alpha_test);
+                });
+            }
+        for (const Variant& v : variants) {
+            auto got = ground;
+            const Kernel k = blend == Blend::Normal ? v.normal : blend == Blend::Masked ? v.masked : v.replace;
+            k(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), sh, writes, alpha_test);
+            ASSERT_EQ(where(want, got), "") << v.name << ", trial " << trial << ", blend " << static_cast<int>(blend);
+        }
+    }
+    // The placements do land on the rows, at the edges too.
+    EXPECT_GT(covered, 1000);
+    EXPECT_GT(edge, 40);
 }
 
 TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
@@ -223,9 +254,6 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
             const Placement::Row r = pl.row(py + 0.5);
             const int px0 = static_cast<int>(rng.integer(-4, 40)), n = static_cast<int>(rng.integer(0, 41));
             std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0), got(want), one(want);
-            // Short rows' texels are gathered in whole groups of four; only
-            // the first n count. Here the row goes after a row of three.
-            std::vector<std::uint8_t> padded(static_cast<std::size_t>(3 + n + 3) * 4, 0xAB);
             for (int i = 0; i < n; ++i) {
                 int ix, iy;
                 if (!pl.texel_at(px0 + i + 0.5, py + 0.5, w, h, ix, iy)) continue;
@@ -233,15 +261,13 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
                 std::memcpy(&want[static_cast<std::size_t>(i) * 4], &frame[static_cast<std::size_t>((iy * w + ix) * 4)], 4);
                 ++covered;
             }
+            // Its last group is mapped whole: room for n rounded up to four.
+            got.resize(static_cast<std::size_t>((n + 3) / 4) * 16);
             gather_row(pl, r, px0, n, t, got.data());
+            got.resize(want.size());
             gather_row_one_by_one(pl, r, px0, n, t, one.data());
-            const ShortRow rows[] = {{py, px0 - 5, 3}, {py, px0, n}};
-            gather_short_rows(pl, t, rows, 2, padded.data());
-            padded.erase(padded.begin(), padded.begin() + 12);
-            padded.resize(want.size());
             ASSERT_EQ(where(want, got), "") << "trial " << trial << " row " << py << " from " << px0;
             ASSERT_EQ(where(want, one), "") << "one by one, trial " << trial << " row " << py << " from " << px0;
-            ASSERT_EQ(where(want, padded), "") << "padded, trial " << trial << " row " << py << " from " << px0;
         }
         ++placed;
     }
