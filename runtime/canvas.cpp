@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "runtime/raster_span.h"
@@ -178,6 +179,12 @@ struct TexelDraw {
     void span(int px, int py, const std::uint8_t* src, int n) const {
         raster::blend_span<M>(at(px, py), src, n, sh, writes, alpha_test);
     }
+    // The same n texels over `rows` rows from py down.
+    template <Blend M>
+    void rows(int px, int py, const std::uint8_t* src, int n, int rows) const {
+        if (rows == 1) span<M>(px, py, src, n);
+        else raster::blend_rows<M>(at(px, py), std::size_t{W} * 4, rows, src, n, sh, writes, alpha_test);
+    }
 };
 
 // No rotation but quarter turns of 0 or 180: the texel column depends only
@@ -225,17 +232,40 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     const int n = last - first + 1;
     const int* const col = columns.data() - cx0;  // looked up: by target column
     const int col_first = stepped ? columns[0] : col[first];
-    alignas(16) std::uint8_t gathered[W * 4];
-    int gathered_row = -1;  // the texel row `gathered` holds; stretched rows repeat it
-    for (int py = d.cy0; py <= d.cy1; ++py) {
+    // The texel columns the span reads lie between its ends' (the mapping
+    // is monotonic): rows equal there give the span the same texels.
+    const int col_last = stepped ? col_first + n - 1 : col[last];
+    const int read_from = std::min(col_first, col_last);
+    const std::size_t read_bytes = static_cast<std::size_t>(std::abs(col_last - col_first) + 1) * 4;
+    const auto texel_row = [&](int iy) { return d.texels + static_cast<std::size_t>(iy) * d.tex_w * 4; };
+    const auto same_texels = [&](const std::uint8_t* a, const std::uint8_t* b) {
+        std::uint32_t ta, tb;  // most rows that differ do so in their first texel
+        std::memcpy(&ta, a + read_from * 4, 4), std::memcpy(&tb, b + read_from * 4, 4);
+        return ta == tb && std::memcmp(a + read_from * 4, b + read_from * 4, read_bytes) == 0;
+    };
+    const auto row_at = [&](int py, int& iy) {
         double unused, ly;
         pl.local(pl.x, py + 0.5, unused, ly);
-        if (!(ly >= t.y0 && ly < t.y1)) continue;
-        const int iy = static_cast<int>(ly);
-        const std::uint8_t* const row = d.texels + static_cast<std::size_t>(iy) * d.tex_w * 4;
+        if (!(ly >= t.y0 && ly < t.y1)) return false;
+        iy = static_cast<int>(ly);
+        return true;
+    };
+    alignas(16) std::uint8_t gathered[W * 4];
+    int gathered_row = -1;  // the texel row `gathered` holds; stretched rows repeat it
+    int iy = 0;
+    bool inside = d.cy0 <= d.cy1 && row_at(d.cy0, iy);
+    for (int py = d.cy0; py <= d.cy1;) {
+        if (!inside) {
+            ++py;
+            inside = py <= d.cy1 && row_at(py, iy);
+            continue;
+        }
+        const std::uint8_t* const row = texel_row(iy);
         if (!one_span) {
             for (int px = first; px <= last; ++px)
                 if (col[px] >= 0) d.plot<M>(px, py, col[px], iy);
+            ++py;
+            inside = py <= d.cy1 && row_at(py, iy);
             continue;
         }
         const std::uint8_t* src = row + static_cast<std::size_t>(col_first) * 4;
@@ -246,7 +276,19 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
             gathered_row = iy;
             src = gathered;
         }
-        d.span<M>(first, py, src, n);
+        // The rows below that take the same texels, written with this one:
+        // the same texel row stretched, or one like it (art made larger than
+        // its pixels repeats its rows). The first row that does not is the
+        // next to draw.
+        int rows = 1, next = 0;
+        inside = false;
+        for (; py + rows <= d.cy1; ++rows) {
+            inside = row_at(py + rows, next);
+            if (!inside || (next != iy && !same_texels(texel_row(next), row))) break;
+            inside = false;
+        }
+        d.rows<M>(first, py, src, n, rows);
+        py += rows, iy = next;
     }
 }
 
@@ -293,7 +335,14 @@ void draw_quarter_turned(const TexelDraw& d, std::vector<int>& columns, const Te
             for (int i = 0; i < n; ++i) std::memcpy(gathered + i * 4, column + at[i], 4);
             gathered_column = ix;
         }
-        d.span<M>(first, py, gathered, n);
+        // The rows below that read the same texel column, written with this one.
+        int rows = 1;
+        for (; py + rows <= d.cy1; ++rows) {
+            pl.local(pl.x, py + rows + 0.5, lx, unused);
+            if (!(lx >= t.x0 && lx < t.x1) || static_cast<int>(lx) != ix) break;
+        }
+        d.rows<M>(first, py, gathered, n, rows);
+        py += rows - 1;
     }
 }
 
