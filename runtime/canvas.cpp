@@ -318,6 +318,11 @@ void draw_quarter_turned(const TexelDraw& d, std::vector<int>& columns, const Te
     std::size_t at[W];
     if (one_span)
         for (int i = 0; i < n; ++i) at[i] = static_cast<std::size_t>(texel_row[first + i]) * d.tex_w * 4;
+    // The same offsets narrowed, for the vector gather, where the frame is small enough.
+    const bool narrow_offsets = static_cast<std::size_t>(t.height) * d.tex_w * 4 <= raster::kMaxGatherOffset;
+    std::int32_t at32[W];
+    if (one_span && narrow_offsets)
+        for (int i = 0; i < n; ++i) at32[i] = static_cast<std::int32_t>(at[i]);
     alignas(16) std::uint8_t gathered[W * 4];
     int gathered_column = -1;
     for (int py = d.cy0; py <= d.cy1; ++py) {
@@ -332,7 +337,9 @@ void draw_quarter_turned(const TexelDraw& d, std::vector<int>& columns, const Te
         }
         if (ix != gathered_column) {
             const std::uint8_t* const column = d.texels + static_cast<std::size_t>(ix) * 4;
-            for (int i = 0; i < n; ++i) std::memcpy(gathered + i * 4, column + at[i], 4);
+            if (narrow_offsets) raster::gather_texels(gathered, column, at32, n);
+            else
+                for (int i = 0; i < n; ++i) std::memcpy(gathered + i * 4, column + at[i], 4);
             gathered_column = ix;
         }
         // The rows below that read the same texel column, written with this one.

@@ -736,6 +736,32 @@ inline void blend_rows(std::uint8_t* d, std::size_t stride, int rows, const std:
     for (int r = 0; r < rows; ++r, d += stride) blend_span<M>(d, s, n, sh, writes, alpha_test);
 }
 
+// The n texels at `from` + at[i] bytes, one after another into out: a
+// quarter-turned image's texel column. Eight at a time with AVX2's gather,
+// whose offsets are signed 32-bit: no offset may pass kMaxGatherOffset.
+constexpr std::size_t kMaxGatherOffset = 0x7FFFFFFF;
+
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+VL_AVX2 inline int gather_texels(std::uint8_t* out, const std::uint8_t* from, const std::int32_t* at, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(from),
+                                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i)), 1));
+    return i;
+}
+}  // namespace avx2
+#endif
+
+inline void gather_texels(std::uint8_t* out, const std::uint8_t* from, const std::int32_t* at, int n) {
+    int i = 0;
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available()) i = avx2::gather_texels(out, from, at, n);
+#endif
+    for (; i < n; ++i) std::memcpy(out + i * 4, from + at[i], 4);
+}
+
 // The texels a turned image puts under one row's pixel centres px0 + 0.5,
 // px0 + 1.5, ...: each the texel local() maps the centre onto when that lies
 // in the region [x0, x1) x [y0, y1) of the frame, else clear (0, 0, 0, 0). The
