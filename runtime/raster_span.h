@@ -208,7 +208,7 @@ inline __m128i normal_out(const NormalGroup& g, __m128i d, const NormalFactors& 
 // under the Normal blend: groups of four, then the last one to three as a
 // group through a copy.
 template <bool Shaded>
-inline void normal_rows(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int i, int n,
+[[gnu::noinline]] void normal_rows(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int i, int n,
                         const Shade& sh, unsigned writes) {
     const NormalFactors f(sh, writes);
     for (; i + 4 <= n; i += 4) {
@@ -401,13 +401,11 @@ VL_AVX2 inline __m256i normal_out(const NormalGroup& g, __m256i d, const NormalF
     return Whole ? o : _mm256_or_si256(_mm256_and_si256(f.keep, d), _mm256_andnot_si256(f.keep, o));
 }
 
-// Compiled for one row and for several, and for every channel written or
-// not, so the one-row loop carries nothing for the others.
-template <bool Shaded, bool OneRow, bool Whole>
-VL_AVX2 void normal_rows_of(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int n,
-                            const NormalFactors& f) {
+// Compiled for every channel written and for some kept.
+template <bool Shaded, bool Whole>
+[[gnu::noinline]] VL_AVX2 void normal_rows_of(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s,
+                                              int n, const NormalFactors& f) {
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    if (OneRow) rows = 1;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
@@ -452,13 +450,8 @@ template <bool Shaded>
 VL_AVX2 void normal_rows(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int n, const Shade& sh,
                          unsigned writes) {
     const NormalFactors f(sh, writes);
-    if (rows == 1) {
-        if (f.whole) normal_rows_of<Shaded, true, true>(d, stride, rows, s, n, f);
-        else normal_rows_of<Shaded, true, false>(d, stride, rows, s, n, f);
-    } else {
-        if (f.whole) normal_rows_of<Shaded, false, true>(d, stride, rows, s, n, f);
-        else normal_rows_of<Shaded, false, false>(d, stride, rows, s, n, f);
-    }
+    if (f.whole) normal_rows_of<Shaded, true>(d, stride, rows, s, n, f);
+    else normal_rows_of<Shaded, false>(d, stride, rows, s, n, f);
 }
 
 // The span's whole groups of eight; returns how many pixels were done.
@@ -716,8 +709,8 @@ inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shad
 // from d on, `stride` bytes apart: under the Normal blend each group's part
 // of the blend is worked out once for all the rows.
 template <Blend M>
-inline void blend_rows(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int n, const Shade& sh,
-                       unsigned writes, bool alpha_test) {
+[[gnu::noinline]] void blend_rows(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int n,
+                                  const Shade& sh, unsigned writes, bool alpha_test) {
 #if defined(__SSE2__)
     if constexpr (M == Blend::Normal) {
         const bool shaded = !sh.identity();
