@@ -252,6 +252,9 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     };
     alignas(16) std::uint8_t gathered[W * 4];
     int gathered_row = -1;  // the texel row `gathered` holds; stretched rows repeat it
+    std::int32_t offsets[W];  // of each gathered texel in its row (a row's bytes fit easily)
+    if (one_span && !contiguous)
+        for (int i = 0; i < n; ++i) offsets[i] = col[first + i] * 4;
     int iy = 0;
     bool inside = d.cy0 <= d.cy1 && row_at(d.cy0, iy);
     for (int py = d.cy0; py <= d.cy1;) {
@@ -270,9 +273,7 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         }
         const std::uint8_t* src = row + static_cast<std::size_t>(col_first) * 4;
         if (!contiguous) {
-            if (iy != gathered_row)
-                for (int i = 0; i < n; ++i)
-                    std::memcpy(gathered + i * 4, row + static_cast<std::size_t>(col[first + i]) * 4, 4);
+            if (iy != gathered_row) raster::gather_texels(gathered, row, offsets, n);
             gathered_row = iy;
             src = gathered;
         }
