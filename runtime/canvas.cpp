@@ -277,15 +277,16 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
             gathered_row = iy;
             src = gathered;
         }
-        // The rows below that take the same texels, written with this one:
-        // the same texel row stretched, or one like it (art made larger than
-        // its pixels repeats its rows). The first row that does not is the
-        // next to draw.
+        // The rows below that take the same texels, written with this one
+        // under the Normal blend (the others gain nothing from it): the same
+        // texel row stretched, or one like it (art made larger than its
+        // pixels repeats its rows). The first row that does not is the next
+        // to draw.
         int rows = 1, next = 0;
         inside = false;
         for (; py + rows <= d.cy1; ++rows) {
             inside = row_at(py + rows, next);
-            if (!inside || (next != iy && !same_texels(texel_row(next), row))) break;
+            if (!inside || M != Blend::Normal || (next != iy && !same_texels(texel_row(next), row))) break;
             inside = false;
         }
         d.rows<M>(first, py, src, n, rows);
@@ -343,9 +344,10 @@ void draw_quarter_turned(const TexelDraw& d, std::vector<int>& columns, const Te
                 for (int i = 0; i < n; ++i) std::memcpy(gathered + i * 4, column + at[i], 4);
             gathered_column = ix;
         }
-        // The rows below that read the same texel column, written with this one.
+        // The rows below that read the same texel column, written with this
+        // one under the Normal blend.
         int rows = 1;
-        for (; py + rows <= d.cy1; ++rows) {
+        for (; M == Blend::Normal && py + rows <= d.cy1; ++rows) {
             pl.local(pl.x, py + rows + 0.5, lx, unused);
             if (!(lx >= t.x0 && lx < t.x1) || static_cast<int>(lx) != ix) break;
         }
