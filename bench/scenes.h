@@ -127,6 +127,7 @@ inline Image upscaled(int w, int h, int k, double xorigin, double yorigin, const
             for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>(v >> (8 * c));
         }
     finish_frame(f);
+    note_repeated_rows(f);  // as the registry does for the game's art
     Image im;
     im.name = "bench";
     im.width = f.width, im.height = f.height;

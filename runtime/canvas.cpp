@@ -62,6 +62,7 @@ struct Texels {
     const std::uint8_t* rgba;
     int width, height;
     int x0, y0, x1, y1;  // region, right/bottom exclusive
+    const std::uint8_t* repeats_above = nullptr;  // per row, where known (Frame::repeats_above)
 };
 
 // Whether v is a multiple of 2^-20 well inside 2^30: sums and differences of
@@ -238,10 +239,18 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     const int read_from = std::min(col_first, col_last);
     const std::size_t read_bytes = static_cast<std::size_t>(std::abs(col_last - col_first) + 1) * 4;
     const auto texel_row = [&](int iy) { return d.texels + static_cast<std::size_t>(iy) * d.tex_w * 4; };
-    const auto same_texels = [&](const std::uint8_t* a, const std::uint8_t* b) {
+    // Whether texel rows a and b give the span the same texels: the frame
+    // says where whole rows repeat; otherwise they are compared.
+    const auto same_texels = [&](int a, int b) {
+        if (t.repeats_above) {
+            for (int y = std::min(a, b) + 1; y <= std::max(a, b); ++y)
+                if (!t.repeats_above[y]) return false;
+            return true;
+        }
+        const std::uint8_t *ra = texel_row(a) + read_from * 4, *rb = texel_row(b) + read_from * 4;
         std::uint32_t ta, tb;  // most rows that differ do so in their first texel
-        std::memcpy(&ta, a + read_from * 4, 4), std::memcpy(&tb, b + read_from * 4, 4);
-        return ta == tb && std::memcmp(a + read_from * 4, b + read_from * 4, read_bytes) == 0;
+        std::memcpy(&ta, ra, 4), std::memcpy(&tb, rb, 4);
+        return ta == tb && std::memcmp(ra, rb, read_bytes) == 0;
     };
     const auto row_at = [&](int py, int& iy) {
         double unused, ly;
@@ -286,7 +295,7 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         inside = false;
         for (; py + rows <= d.cy1; ++rows) {
             inside = row_at(py + rows, next);
-            if (!inside || M != Blend::Normal || (next != iy && !same_texels(texel_row(next), row))) break;
+            if (!inside || M != Blend::Normal || (next != iy && !same_texels(next, iy))) break;
             inside = false;
         }
         d.rows<M>(first, py, src, n, rows);
@@ -846,7 +855,8 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     if (!pl.set(x, y, image.xorigin, image.yorigin, xscale, yscale, rotation)) return;
     // With blending on, transparent texels change nothing: only the opaque
     // box is visited. Blending off writes the whole frame.
-    Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height};
+    Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height,
+             f.repeats_above.size() == static_cast<std::size_t>(f.height) ? f.repeats_above.data() : nullptr};
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);

@@ -290,6 +290,8 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                         im.frames[0] = enlarged(rng, im.frames[0], k, rng.integer(0, 1) == 0);
                         im.width *= k, im.height *= k;
                     }
+                    // Registered art knows its repeated rows; other frames are compared row by row.
+                    if (rng.integer(0, 1) == 0) note_repeated_rows(im.frames[0]);
                     im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
                     const double x = position(rng, -30, W + 30), y = position(rng, -30, H + 30);
                     const double xs = pick(rng, {1, 1, -1, 2, 1.5, 0.1, 0.5, 0.7, rng.real(-3, 3)});
