@@ -27,6 +27,38 @@ void BM_FullScreenImageHalfAlpha(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenImageHalfAlpha);
 
+// The battle's background drawn as the game draws it, tinted and at a
+// fading alpha, over the whole screen.
+void BM_TintedFadingCurtains(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    const Image im = bench::curtains_image();
+    canvas->begin_frame();
+    for (auto _ : state) {
+        canvas->draw_image(im, 0, 0, 0, 1, 1, 0, colors::magenta, 0.37);
+        benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+BENCHMARK(BM_TintedFadingCurtains);
+
+// The boss: legs, body and face, art made three times larger, drawn at a
+// tenth of the argument's scale (0.7 as the battle draws them, 2 as a
+// stretched image), tinted and see-through.
+void BM_ScaledTintedFigure(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    const Image legs = bench::figure_image(22, 30, 1), body = bench::figure_image(64, 56, 2),
+                face = bench::figure_image(28, 28, 3);
+    const double k = static_cast<double>(state.range(0)) / 10;
+    canvas->begin_frame();
+    for (auto _ : state) {
+        canvas->draw_image(legs, 0, 320, 220, k, k, 0, Rgb{230, 220, 255}, 0.8);
+        canvas->draw_image(body, 0, 320, 160, k, k, 0, Rgb{230, 220, 255}, 0.8);
+        canvas->draw_image(face, 0, 320.5, 100, k, k, 0, Rgb{230, 220, 255}, 0.8);
+        benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
+    }
+}
+BENCHMARK(BM_ScaledTintedFigure)->Arg(7)->Arg(20);
+
 // The battle box's mask, then a few hundred bones drawn masked, each turned
 // and stretched, as the spinning-bone turns draw them.
 void BM_RotatedMaskedSprites(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // work from the same numbers.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -98,6 +99,75 @@ inline std::vector<Placed> small_sprites(bool streaks) {
         else out.push_back({x, y, 1.5, 1.5, rot, 1});
     }
     return out;
+}
+
+// A frame's mask and opaque box from its alphas.
+inline void finish_frame(Frame& f) {
+    f.mask.assign(static_cast<std::size_t>(f.width * f.height), 0);
+    f.opaque_left = f.width, f.opaque_top = f.height, f.opaque_right = 0, f.opaque_bottom = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            if (f.rgba[static_cast<std::size_t>((y * f.width + x) * 4 + 3)] == 0) continue;
+            f.mask[static_cast<std::size_t>(y * f.width + x)] = 1;
+            f.opaque_left = std::min(f.opaque_left, x), f.opaque_right = std::max(f.opaque_right, x + 1);
+            f.opaque_top = std::min(f.opaque_top, y), f.opaque_bottom = std::max(f.opaque_bottom, y + 1);
+        }
+    if (f.opaque_right <= f.opaque_left) f.opaque_left = f.opaque_top = f.opaque_right = f.opaque_bottom = 0;
+}
+
+// Art of w x h pixels made k times larger: each art pixel a k x k block.
+inline Image upscaled(int w, int h, int k, double xorigin, double yorigin, const std::vector<std::uint32_t>& art) {
+    Frame f;
+    f.width = w * k, f.height = h * k;
+    f.rgba.assign(static_cast<std::size_t>(f.width * f.height * 4), 0);
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const std::uint32_t v = art[static_cast<std::size_t>(y / k * w + x / k)];
+            std::uint8_t* d = &f.rgba[static_cast<std::size_t>((y * f.width + x) * 4)];
+            for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>(v >> (8 * c));
+        }
+    finish_frame(f);
+    note_repeated_rows(f);  // as the registry does for the game's art
+    Image im;
+    im.name = "bench";
+    im.width = f.width, im.height = f.height;
+    im.xorigin = xorigin, im.yorigin = yorigin;
+    im.frames.push_back(std::move(f));
+    return im;
+}
+
+// The battle's background: curtains of light at the sides of the screen,
+// clear over the middle three fifths and in 3-pixel columns every 12, white
+// at alpha 90 or 150 in an ordered dither, fading out towards the bottom;
+// art at half the screen's size, so every row and column comes twice.
+inline Image curtains_image() {
+    std::vector<std::uint32_t> art(320 * 240, 0);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const double side = (x + 0.5 > 160 ? x + 0.5 - 160 : 160 - x - 0.5) / 160;
+            if (side <= 0.6 || (x / 3) % 4 == 0) continue;
+            double a = (side - 0.6) / 0.4 * (0.55 + 0.045 * ((x / 3 * 37) % 11));
+            a *= std::min(1.0, (236 - y) / 40.0);
+            const double threshold = ((x % 2) * 2 + (y % 2) * 3) % 4 / 4.0;
+            if (a > threshold) art[static_cast<std::size_t>(y * 320 + x)] = (a > 0.6 ? 150u : 90u) << 24 | 0xFFFFFFu;
+        }
+    return upscaled(320, 240, 2, 0, 0, art);
+}
+
+// A figure of art pixels three times larger, as the boss is made: a coat of
+// opaque colours with a clear outside, a soft glow at its edge.
+inline Image figure_image(int w, int h, std::uint32_t seed) {
+    Random rng(seed);
+    std::vector<std::uint32_t> art(static_cast<std::size_t>(w * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+            const double d = dx * dx + dy * dy;
+            if (d > 1) continue;
+            const std::uint32_t colour = static_cast<std::uint32_t>(rng.integer(0, 0xFFFFFF));
+            art[static_cast<std::size_t>(y * w + x)] = (d > 0.8 ? 120u : 255u) << 24 | colour;
+        }
+    return upscaled(w, h, 3, w * 1.5, h * 1.5, art);
 }
 
 }  // namespace vl::bench

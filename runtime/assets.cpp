@@ -1,7 +1,9 @@
 // Registry bookkeeping: ordered storage with lookups by name and number.
 #include "runtime/assets.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -58,7 +60,16 @@ double Sound::seconds() const {
     return samples ? static_cast<double>(samples->size()) / kSampleRate : 0.0;
 }
 
+void note_repeated_rows(Frame& f) {
+    f.repeats_above.assign(static_cast<std::size_t>(std::max(f.height, 0)), 0);
+    const std::size_t row = static_cast<std::size_t>(std::max(f.width, 0)) * 4;
+    if (f.rgba.size() != row * f.repeats_above.size()) return;
+    for (std::size_t y = 1; y < f.repeats_above.size(); ++y)
+        f.repeats_above[y] = std::memcmp(&f.rgba[y * row], &f.rgba[(y - 1) * row], row) == 0;
+}
+
 void Assets::add(Image image) {
+    for (Frame& f : image.frames) note_repeated_rows(f);
     image.number = static_cast<int>(images_.size());
     image_by_name_[image.name] = images_.size();
     images_.push_back(std::move(image));

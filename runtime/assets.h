@@ -25,7 +25,14 @@ struct Frame {
     // Bounding box of the opaque pixels, in frame pixels, right/bottom
     // exclusive; empty (left == right) for a fully transparent frame.
     int opaque_left = 0, opaque_top = 0, opaque_right = 0, opaque_bottom = 0;
+    // One byte a row, 1 where the row is the one above it byte for byte (art
+    // made larger than its pixels repeats its rows), so a draw writes such
+    // rows together without comparing them; empty until note_repeated_rows.
+    std::vector<std::uint8_t> repeats_above;
 };
+
+// Fills in f.repeats_above; the registry does so for every frame it is given.
+void note_repeated_rows(Frame& f);
 
 struct Image {
     std::string name;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "runtime/raster_span.h"
@@ -47,6 +48,7 @@ struct Texels {
     const std::uint8_t* rgba;
     int width, height;
     int x0, y0, x1, y1;  // region, right/bottom exclusive
+    const std::uint8_t* repeats_above = nullptr;  // per row, where known (Frame::repeats_above)
 };
 
 // Whether v is a multiple of 2^-20 well inside 2^30: sums and differences of
@@ -180,6 +182,12 @@ struct TexelDraw {
     void span(int px, int py, const std::uint8_t* src, int n) const {
         raster::blend_span<M>(at(px, py), src, n, sh, writes, alpha_test);
     }
+    // The same n texels over `rows` rows from py down.
+    template <Blend M>
+    void rows(int px, int py, const std::uint8_t* src, int n, int rows) const {
+        if (rows == 1) span<M>(px, py, src, n);
+        else raster::blend_rows<M>(at(px, py), std::size_t{W} * 4, rows, src, n, sh, writes, alpha_test);
+    }
 };
 
 // No rotation but quarter turns of 0 or 180: the texel column depends only
@@ -227,28 +235,73 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     const int n = last - first + 1;
     const int* const col = columns.data() - cx0;  // looked up: by target column
     const int col_first = stepped ? columns[0] : col[first];
-    alignas(16) std::uint8_t gathered[W * 4];
-    int gathered_row = -1;  // the texel row `gathered` holds; stretched rows repeat it
-    for (int py = d.cy0; py <= d.cy1; ++py) {
+    // The texel columns the span reads lie between its ends' (the mapping
+    // is monotonic): rows equal there give the span the same texels.
+    const int col_last = stepped ? col_first + n - 1 : col[last];
+    const int read_from = std::min(col_first, col_last);
+    const std::size_t read_bytes = static_cast<std::size_t>(std::abs(col_last - col_first) + 1) * 4;
+    const auto texel_row = [&](int iy) { return d.texels + static_cast<std::size_t>(iy) * d.tex_w * 4; };
+    // Whether texel rows a and b give the span the same texels: the frame
+    // says where whole rows repeat; otherwise they are compared.
+    const auto same_texels = [&](int a, int b) {
+        if (t.repeats_above) {
+            for (int y = std::min(a, b) + 1; y <= std::max(a, b); ++y)
+                if (!t.repeats_above[y]) return false;
+            return true;
+        }
+        const std::uint8_t *ra = texel_row(a) + read_from * 4, *rb = texel_row(b) + read_from * 4;
+        std::uint32_t ta, tb;  // most rows that differ do so in their first texel
+        std::memcpy(&ta, ra, 4), std::memcpy(&tb, rb, 4);
+        return ta == tb && std::memcmp(ra, rb, read_bytes) == 0;
+    };
+    const auto row_at = [&](int py, int& iy) {
         double unused, ly;
         pl.local(pl.x, py + 0.5, unused, ly);
-        if (!(ly >= t.y0 && ly < t.y1)) continue;
-        const int iy = static_cast<int>(ly);
-        const std::uint8_t* const row = d.texels + static_cast<std::size_t>(iy) * d.tex_w * 4;
+        if (!(ly >= t.y0 && ly < t.y1)) return false;
+        iy = static_cast<int>(ly);
+        return true;
+    };
+    alignas(16) std::uint8_t gathered[W * 4];
+    int gathered_row = -1;  // the texel row `gathered` holds; stretched rows repeat it
+    std::int32_t offsets[W];  // of each gathered texel in its row (a row's bytes fit easily)
+    if (one_span && !contiguous)
+        for (int i = 0; i < n; ++i) offsets[i] = col[first + i] * 4;
+    int iy = 0;
+    bool inside = d.cy0 <= d.cy1 && row_at(d.cy0, iy);
+    for (int py = d.cy0; py <= d.cy1;) {
+        if (!inside) {
+            ++py;
+            inside = py <= d.cy1 && row_at(py, iy);
+            continue;
+        }
+        const std::uint8_t* const row = texel_row(iy);
         if (!one_span) {
             for (int px = first; px <= last; ++px)
                 if (col[px] >= 0) d.plot<M>(px, py, col[px], iy);
+            ++py;
+            inside = py <= d.cy1 && row_at(py, iy);
             continue;
         }
         const std::uint8_t* src = row + static_cast<std::size_t>(col_first) * 4;
         if (!contiguous) {
-            if (iy != gathered_row)
-                for (int i = 0; i < n; ++i)
-                    std::memcpy(gathered + i * 4, row + static_cast<std::size_t>(col[first + i]) * 4, 4);
+            if (iy != gathered_row) raster::gather_texels(gathered, row, offsets, n);
             gathered_row = iy;
             src = gathered;
         }
-        d.span<M>(first, py, src, n);
+        // The rows below that take the same texels, written with this one
+        // under the Normal blend (the others gain nothing from it): the same
+        // texel row stretched, or one like it (art made larger than its
+        // pixels repeats its rows). The first row that does not is the next
+        // to draw.
+        int rows = 1, next = 0;
+        inside = false;
+        for (; py + rows <= d.cy1; ++rows) {
+            inside = row_at(py + rows, next);
+            if (!inside || M != Blend::Normal || (next != iy && !same_texels(next, iy))) break;
+            inside = false;
+        }
+        d.rows<M>(first, py, src, n, rows);
+        py += rows, iy = next;
     }
 }
 
@@ -278,6 +331,11 @@ void draw_quarter_turned(const TexelDraw& d, std::vector<int>& columns, const Te
     std::size_t at[W];
     if (one_span)
         for (int i = 0; i < n; ++i) at[i] = static_cast<std::size_t>(texel_row[first + i]) * d.tex_w * 4;
+    // The same offsets narrowed, for the vector gather, where the frame is small enough.
+    const bool narrow_offsets = static_cast<std::size_t>(t.height) * d.tex_w * 4 <= raster::kMaxGatherOffset;
+    std::int32_t at32[W];
+    if (one_span && narrow_offsets)
+        for (int i = 0; i < n; ++i) at32[i] = static_cast<std::int32_t>(at[i]);
     alignas(16) std::uint8_t gathered[W * 4];
     int gathered_column = -1;
     for (int py = d.cy0; py <= d.cy1; ++py) {
@@ -292,10 +350,20 @@ void draw_quarter_turned(const TexelDraw& d, std::vector<int>& columns, const Te
         }
         if (ix != gathered_column) {
             const std::uint8_t* const column = d.texels + static_cast<std::size_t>(ix) * 4;
-            for (int i = 0; i < n; ++i) std::memcpy(gathered + i * 4, column + at[i], 4);
+            if (narrow_offsets) raster::gather_texels(gathered, column, at32, n);
+            else
+                for (int i = 0; i < n; ++i) std::memcpy(gathered + i * 4, column + at[i], 4);
             gathered_column = ix;
         }
-        d.span<M>(first, py, gathered, n);
+        // The rows below that read the same texel column, written with this
+        // one under the Normal blend.
+        int rows = 1;
+        for (; M == Blend::Normal && py + rows <= d.cy1; ++rows) {
+            pl.local(pl.x, py + rows + 0.5, lx, unused);
+            if (!(lx >= t.x0 && lx < t.x1) || static_cast<int>(lx) != ix) break;
+        }
+        d.rows<M>(first, py, gathered, n, rows);
+        py += rows - 1;
     }
 }
 
@@ -781,7 +849,8 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     if (!pl.set(x, y, image.xorigin, image.yorigin, xscale, yscale, rotation)) return;
     // With blending on, transparent texels change nothing: only the opaque
     // box is visited. Blending off writes the whole frame.
-    Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height};
+    Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height,
+             f.repeats_above.size() == static_cast<std::size_t>(f.height) ? f.repeats_above.data() : nullptr};
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);

@@ -155,6 +155,95 @@ inline __m128i opaque_under_alpha(__m128i s, __m128i d, __m128i a, __m128i ia, _
     return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, o));
 }
 
+// Under the Normal blend a group of source pixels, shaded, does to any
+// destination what two sets of 16-bit lanes say, worked out from the source
+// alone: out = div255(p + dst * ia), with p = src * F and ia = 255 - a as in
+// blend4 (opaque under a shade: p = src * a, ia = 255 - a, as in
+// opaque_under_alpha). The 128 of div255 is folded into p. A span written
+// over several rows that take the same texels (the repeated rows of art
+// drawn larger than its pixels) works them out once for all the rows; an
+// opaque group under no alpha is the (tinted) source, stored without reading
+// the rows.
+struct NormalFactors {
+    NormalFactors(const Shade& sh, unsigned writes)
+        : shade(shade_lanes(sh)), tint(shade_lanes(Shade{sh.r, sh.g, sh.b, 255})),
+          a(_mm_set1_epi16(static_cast<short>(sh.a))), ia(_mm_set1_epi16(static_cast<short>(255 - sh.a))),
+          keep(_mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)))), whole(writes == 0xF),
+          tinted(sh.r != 255 || sh.g != 255 || sh.b != 255), constant_alpha(sh.a != 255) {}
+    __m128i shade, tint, a, ia, keep;
+    bool whole, tinted, constant_alpha;
+};
+
+// The source's part of a group: either `opaque` (out is `o`) or p and ia
+// for the low and high two pixels.
+struct NormalGroup {
+    bool opaque;
+    __m128i o, pl, ph, il, ih;
+};
+
+template <bool Shaded>
+inline NormalGroup normal_group(__m128i s, const NormalFactors& f) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+    const bool opaque = all_opaque(s);
+    if (opaque && Shaded && f.constant_alpha) {
+        if (f.tinted) sl = div255(_mm_mullo_epi16(sl, f.tint)), sh = div255(_mm_mullo_epi16(sh, f.tint));
+        return {false, s, _mm_add_epi16(_mm_mullo_epi16(sl, f.a), half), _mm_add_epi16(_mm_mullo_epi16(sh, f.a), half),
+                f.ia, f.ia};
+    }
+    if constexpr (Shaded) sl = div255(_mm_mullo_epi16(sl, f.shade)), sh = div255(_mm_mullo_epi16(sh, f.shade));
+    if (opaque) return {true, Shaded ? _mm_packus_epi16(sl, sh) : s, s, s, s, s};
+    const __m128i full = _mm_set1_epi16(255), alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i al = alphas(sl), ah = alphas(sh);
+    // F = (a, a, a, 255): the alpha lanes' a is at most 255.
+    return {false, s, _mm_add_epi16(_mm_mullo_epi16(sl, _mm_max_epi16(al, alpha255)), half),
+            _mm_add_epi16(_mm_mullo_epi16(sh, _mm_max_epi16(ah, alpha255)), half), _mm_sub_epi16(full, al),
+            _mm_sub_epi16(full, ah)};
+}
+
+inline __m128i normal_out(const NormalGroup& g, __m128i d, const NormalFactors& f) {
+    __m128i o = g.o;
+    if (!g.opaque) {
+        const __m128i zero = _mm_setzero_si128(), m = _mm_set1_epi16(257);
+        const __m128i ol = _mm_mulhi_epu16(_mm_add_epi16(g.pl, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), g.il)), m);
+        const __m128i oh = _mm_mulhi_epu16(_mm_add_epi16(g.ph, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), g.ih)), m);
+        o = _mm_packus_epi16(ol, oh);
+    }
+    return f.whole ? o : _mm_or_si128(_mm_and_si128(f.keep, d), _mm_andnot_si128(f.keep, o));
+}
+
+// Pixels [i, n) of the span written over `rows` rows, `stride` bytes apart,
+// under the Normal blend: groups of four, then the last one to three as a
+// group through a copy.
+template <bool Shaded>
+[[gnu::noinline]] void normal_rows(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int i, int n,
+                        const Shade& sh, unsigned writes) {
+    const NormalFactors f(sh, writes);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+        if (_mm_movemask_epi8(zero_alpha(sv)) == 0xFFFF) continue;
+        const NormalGroup g = normal_group<Shaded>(sv, f);
+        std::uint8_t* to = d + i * 4;
+        for (int r = 0; r < rows; ++r, to += stride) {
+            __m128i* const dp = reinterpret_cast<__m128i*>(to);
+            _mm_storeu_si128(dp, normal_out(g, g.opaque && f.whole ? g.o : _mm_loadu_si128(dp), f));
+        }
+    }
+    if (i < n) {
+        const std::size_t bytes = static_cast<std::size_t>(n - i) * 4;
+        alignas(16) std::uint8_t ts[16] = {}, td[16] = {};
+        std::memcpy(ts, s + i * 4, bytes);
+        const NormalGroup g = normal_group<Shaded>(_mm_load_si128(reinterpret_cast<const __m128i*>(ts)), f);
+        std::uint8_t* to = d + i * 4;
+        for (int r = 0; r < rows; ++r, to += stride) {
+            std::memcpy(td, to, bytes);
+            __m128i* const dp = reinterpret_cast<__m128i*>(td);
+            _mm_store_si128(dp, normal_out(g, _mm_load_si128(dp), f));
+            std::memcpy(to, td, bytes);
+        }
+    }
+}
+
 // Pixels [i, n) of the span: groups of four, then the last one to three as
 // a group through a copy, so a short span (a turned sprite's row) costs one
 // group.
@@ -264,6 +353,113 @@ VL_AVX2 inline __m256i opaque_under_alpha(__m256i s, __m256i d, __m256i a, __m25
     const __m256i oh = div255(_mm256_add_epi16(_mm256_mullo_epi16(sh, a), _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ia)));
     const __m256i o = _mm256_packus_epi16(ol, oh);
     return _mm256_or_si256(_mm256_and_si256(keep, d), _mm256_andnot_si256(keep, o));
+}
+
+// sse2::normal_rows for eight pixels at a time, all of the span: the last
+// one to seven under a lane mask, the lanes past the end neither read nor
+// written. The alpha of each pixel is spread over its lanes by one byte
+// shuffle.
+struct NormalFactors {
+    VL_AVX2 NormalFactors(const Shade& sh, unsigned writes)
+        : shade(_mm256_broadcastsi128_si256(sse2::shade_lanes(sh))),
+          tint(_mm256_broadcastsi128_si256(sse2::shade_lanes(Shade{sh.r, sh.g, sh.b, 255}))),
+          a(_mm256_set1_epi16(static_cast<short>(sh.a))), ia(_mm256_set1_epi16(static_cast<short>(255 - sh.a))),
+          keep(_mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)))), whole(writes == 0xF),
+          tinted(sh.r != 255 || sh.g != 255 || sh.b != 255), constant_alpha(sh.a != 255) {}
+    __m256i shade, tint, a, ia, keep;
+    bool whole, tinted, constant_alpha;
+};
+
+struct NormalGroup {
+    bool opaque;
+    __m256i o, pl, ph, il, ih;
+};
+
+template <bool Shaded>
+VL_AVX2 inline NormalGroup normal_group(__m256i s, const NormalFactors& f) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
+    __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
+    const bool opaque = _mm256_testc_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    if (opaque && Shaded && f.constant_alpha) {
+        if (f.tinted) sl = div255(_mm256_mullo_epi16(sl, f.tint)), sh = div255(_mm256_mullo_epi16(sh, f.tint));
+        return {false, s, _mm256_add_epi16(_mm256_mullo_epi16(sl, f.a), half),
+                _mm256_add_epi16(_mm256_mullo_epi16(sh, f.a), half), f.ia, f.ia};
+    }
+    if constexpr (Shaded) sl = div255(_mm256_mullo_epi16(sl, f.shade)), sh = div255(_mm256_mullo_epi16(sh, f.shade));
+    if (opaque) return {true, Shaded ? _mm256_packus_epi16(sl, sh) : s, s, s, s, s};
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i spread = _mm256_broadcastsi128_si256(_mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
+    const __m256i al = _mm256_shuffle_epi8(sl, spread), ah = _mm256_shuffle_epi8(sh, spread);
+    return {false, s, _mm256_add_epi16(_mm256_mullo_epi16(sl, _mm256_blend_epi16(al, full, 0x88)), half),
+            _mm256_add_epi16(_mm256_mullo_epi16(sh, _mm256_blend_epi16(ah, full, 0x88)), half),
+            _mm256_sub_epi16(full, al), _mm256_sub_epi16(full, ah)};
+}
+
+template <bool Whole>
+VL_AVX2 inline __m256i normal_out(const NormalGroup& g, __m256i d, const NormalFactors& f) {
+    __m256i o = g.o;
+    if (!g.opaque) {
+        const __m256i zero = _mm256_setzero_si256(), m = _mm256_set1_epi16(257);
+        const __m256i ol =
+            _mm256_mulhi_epu16(_mm256_add_epi16(g.pl, _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), g.il)), m);
+        const __m256i oh =
+            _mm256_mulhi_epu16(_mm256_add_epi16(g.ph, _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), g.ih)), m);
+        o = _mm256_packus_epi16(ol, oh);
+    }
+    return Whole ? o : _mm256_or_si256(_mm256_and_si256(f.keep, d), _mm256_andnot_si256(f.keep, o));
+}
+
+// Compiled for every channel written and for some kept.
+template <bool Shaded, bool Whole>
+[[gnu::noinline]] VL_AVX2 void normal_rows_of(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s,
+                                              int n, const NormalFactors& f) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+        if (_mm256_testz_si256(sv, alpha)) {
+            // Art is mostly clear around its shapes (the background's
+            // curtains leave hundreds of clear pixels a row): the clear
+            // stretch after a clear group is passed over 32 pixels a test.
+            while (i + 40 <= n) {
+                const __m256i* const at = reinterpret_cast<const __m256i*>(s + (i + 8) * 4);
+                const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
+                                                    _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
+                if (!_mm256_testz_si256(any, alpha)) break;
+                i += 32;
+            }
+            continue;
+        }
+        const NormalGroup g = normal_group<Shaded>(sv, f);
+        std::uint8_t* to = d + i * 4;
+        if (Whole && g.opaque) {
+            for (int r = 0; r < rows; ++r, to += stride) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), g.o);
+            continue;
+        }
+        for (int r = 0; r < rows; ++r, to += stride) {
+            __m256i* const dp = reinterpret_cast<__m256i*>(to);
+            _mm256_storeu_si256(dp, normal_out<Whole>(g, _mm256_loadu_si256(dp), f));
+        }
+    }
+    if (i < n) {
+        const __m256i lanes = first_lanes(n - i);
+        const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i * 4), lanes);
+        if (_mm256_testz_si256(sv, alpha)) return;
+        const NormalGroup g = normal_group<Shaded>(sv, f);
+        std::uint8_t* to = d + i * 4;
+        for (int r = 0; r < rows; ++r, to += stride) {
+            int* const dp = reinterpret_cast<int*>(to);
+            _mm256_maskstore_epi32(dp, lanes, normal_out<Whole>(g, _mm256_maskload_epi32(dp, lanes), f));
+        }
+    }
+}
+
+template <bool Shaded>
+VL_AVX2 void normal_rows(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int n, const Shade& sh,
+                         unsigned writes) {
+    const NormalFactors f(sh, writes);
+    if (f.whole) normal_rows_of<Shaded, true>(d, stride, rows, s, n, f);
+    else normal_rows_of<Shaded, false>(d, stride, rows, s, n, f);
 }
 
 // The span's whole groups of eight; returns how many pixels were done.
@@ -493,6 +689,56 @@ inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shad
 #else
     for (; i < n; ++i) put_shaded<M>(d + i * 4, s + i * 4, shaded, sh, writes, alpha_test);
 #endif
+}
+
+// Writes the same n source pixels, shaded, over `rows` rows of n pixels
+// from d on, `stride` bytes apart: under the Normal blend each group's part
+// of the blend is worked out once for all the rows.
+template <Blend M>
+[[gnu::noinline]] void blend_rows(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int n,
+                                  const Shade& sh, unsigned writes, bool alpha_test) {
+#if defined(__SSE2__)
+    if constexpr (M == Blend::Normal) {
+        const bool shaded = !sh.identity();
+#if defined(VL_RASTER_AVX2)
+        if (avx2::available()) {
+            if (shaded) avx2::normal_rows<true>(d, stride, rows, s, n, sh, writes);
+            else avx2::normal_rows<false>(d, stride, rows, s, n, sh, writes);
+            return;
+        }
+#endif
+        if (shaded) sse2::normal_rows<true>(d, stride, rows, s, 0, n, sh, writes);
+        else sse2::normal_rows<false>(d, stride, rows, s, 0, n, sh, writes);
+        return;
+    }
+#endif
+    for (int r = 0; r < rows; ++r, d += stride) blend_span<M>(d, s, n, sh, writes, alpha_test);
+}
+
+// The n texels at `from` + at[i] bytes, one after another into out: a
+// quarter-turned image's texel column. Eight at a time with AVX2's gather,
+// whose offsets are signed 32-bit: no offset may pass kMaxGatherOffset.
+constexpr std::size_t kMaxGatherOffset = 0x7FFFFFFF;
+
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+VL_AVX2 inline int gather_texels(std::uint8_t* out, const std::uint8_t* from, const std::int32_t* at, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(from),
+                                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i)), 1));
+    return i;
+}
+}  // namespace avx2
+#endif
+
+inline void gather_texels(std::uint8_t* out, const std::uint8_t* from, const std::int32_t* at, int n) {
+    int i = 0;
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available()) i = avx2::gather_texels(out, from, at, n);
+#endif
+    for (; i < n; ++i) std::memcpy(out + i * 4, from + at[i], 4);
 }
 
 // The texels a turned image puts under one row's pixel centres px0 + 0.5,

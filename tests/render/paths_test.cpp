@@ -1,8 +1,8 @@
 // Random scenes drawn by the canvas, whose draws pick their own paths
-// (unturned, quarter turns, turned, short rows, glyph groups, the views), and
-// by a plain reference here that maps every pixel on its own through
-// Placement and writes it with put(): the two pictures must be the same,
-// byte for byte.
+// (unturned, quarter turns, turned, short rows, rows written together, glyph
+// groups, the views), and by a plain reference here that maps every pixel on
+// its own through Placement and writes it with put(): the two pictures must
+// be the same, byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +66,35 @@ Frame random_frame(Random& rng, int w, int h) {
         }
     if (f.opaque_right <= f.opaque_left) f.opaque_left = f.opaque_top = f.opaque_right = f.opaque_bottom = 0;
     return f;
+}
+
+// The frame made k times larger, each texel a k x k block, as art drawn
+// larger than its pixels is: rows repeat, so draws write them together.
+// With `ends` every repeated row differs from the one above in its first or
+// last texel only.
+Frame enlarged(Random& rng, const Frame& f, int k, bool ends) {
+    Frame big;
+    big.width = f.width * k, big.height = f.height * k;
+    big.rgba.resize(static_cast<std::size_t>(big.width * big.height * 4));
+    big.mask.resize(static_cast<std::size_t>(big.width * big.height));
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x) {
+            const std::size_t from = static_cast<std::size_t>(y / k * f.width + x / k), to = static_cast<std::size_t>(y * big.width + x);
+            std::copy_n(&f.rgba[from * 4], 4, &big.rgba[to * 4]);
+            big.mask[to] = f.mask[from];
+        }
+    if (ends)
+        for (int y = 0; y < big.height; ++y) {
+            if (y % k == 0) continue;
+            const int x = rng.integer(0, 1) ? 0 : big.width - 1;
+            std::uint8_t* t = &big.rgba[static_cast<std::size_t>(y * big.width + x) * 4];
+            t[0] = static_cast<std::uint8_t>(t[0] + 1);
+            t[3] = 200, big.mask[static_cast<std::size_t>(y * big.width + x)] = 1;
+        }
+    big.opaque_left = f.opaque_left * k, big.opaque_top = f.opaque_top * k;
+    big.opaque_right = f.opaque_right * k, big.opaque_bottom = f.opaque_bottom * k;
+    if (ends) big.opaque_left = big.opaque_top = 0, big.opaque_right = big.width, big.opaque_bottom = big.height;
+    return big;
 }
 
 // draw_image, pixel by pixel: every pixel whose centre maps into the frame
@@ -255,11 +284,18 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                 default: {
                     Image im;
                     im.width = static_cast<int>(rng.integer(1, 40)), im.height = static_cast<int>(rng.integer(1, 40));
-                    im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
                     im.frames.push_back(random_frame(rng, im.width, im.height));
+                    if (rng.integer(0, 2) == 0) {
+                        const int k = static_cast<int>(rng.integer(2, 3));
+                        im.frames[0] = enlarged(rng, im.frames[0], k, rng.integer(0, 1) == 0);
+                        im.width *= k, im.height *= k;
+                    }
+                    // Registered art knows its repeated rows; other frames are compared row by row.
+                    if (rng.integer(0, 1) == 0) note_repeated_rows(im.frames[0]);
+                    im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
                     const double x = position(rng, -30, W + 30), y = position(rng, -30, H + 30);
-                    const double xs = pick(rng, {1, 1, -1, 2, 1.5, 0.1, 0.5, rng.real(-3, 3)});
-                    const double ys = pick(rng, {1, 1, -1, 2, 1.5, 0.5, rng.real(-3, 3)});
+                    const double xs = pick(rng, {1, 1, -1, 2, 1.5, 0.1, 0.5, 0.7, rng.real(-3, 3)});
+                    const double ys = pick(rng, {1, 1, -1, 2, 1.5, 0.5, 0.7, -0.7, rng.real(-3, 3)});
                     // 90 + 1e-11 turns so little off a quarter that a frame
                     // coordinate is all but constant along a row.
                     const double rot = pick(rng, {0, 0, 90, 180, 270, -90, 344, 30, 90 + 1e-11, rng.real(-720, 720)});

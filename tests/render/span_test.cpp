@@ -121,6 +121,57 @@ TEST(Span, LongClearStretchesArePassedOverExactly) {
     }
 }
 
+TEST(Span, RowsTakingTheSameTexelsArePutRowByRow) {
+    // One span of texels over several rows, each row with its own pixels:
+    // every row must come out as if the span were written over it alone.
+    // The shades include tints and alphas that take the opaque groups'
+    // shortcuts, and a tint that leaves the alpha as it is.
+    const Shade shades[] = {{}, {255, 255, 255, 100}, {200, 40, 255, 180}, {0, 0, 0, 0}, {90, 255, 30, 255}};
+    Random rng(16);
+    for (Blend blend : kBlends)
+        for (unsigned writes : kWrites)
+            for (const Shade& sh : shades)
+                for (int rows = 1; rows <= 3; ++rows)
+                    for (int n = 0; n <= 44; ++n) {
+                        constexpr std::size_t kStride = 48 * 4;
+                        const auto src = pixels(rng, 48), dst = pixels(rng, 48 * rows);
+                        auto want = dst, got = dst, four = dst, eight = dst;
+                        with_blend(blend, [&](auto mode) {
+                            constexpr Blend M = decltype(mode)::value;
+                            for (int r = 0; r < rows; ++r)
+                                for (int i = 0; i < n; ++i)
+                                    put_shaded<M>(&want[r * kStride + static_cast<std::size_t>(i) * 4],
+                                                  &src[static_cast<std::size_t>(i) * 4], !sh.identity(), sh, writes,
+                                                  false);
+                            blend_rows<M>(got.data(), kStride, rows, src.data(), n, sh, writes, false);
+                        });
+                        if (blend != Blend::Normal) {
+                            ASSERT_EQ(where(want, got), "") << "blend " << static_cast<int>(blend);
+                            continue;
+                        }
+#if defined(__SSE2__)
+                        if (sh.identity()) sse2::normal_rows<false>(four.data(), kStride, rows, src.data(), 0, n, sh, writes);
+                        else sse2::normal_rows<true>(four.data(), kStride, rows, src.data(), 0, n, sh, writes);
+#else
+                        four = want;
+#endif
+#if defined(VL_RASTER_AVX2)
+                        if (!avx2::available()) eight = want;
+                        else if (sh.identity()) avx2::normal_rows<false>(eight.data(), kStride, rows, src.data(), n, sh, writes);
+                        else avx2::normal_rows<true>(eight.data(), kStride, rows, src.data(), n, sh, writes);
+#else
+                        eight = want;
+#endif
+                        const std::string what = "writes " + std::to_string(writes) + " shade " + std::to_string(sh.r) +
+                                                 "," + std::to_string(sh.g) + "," + std::to_string(sh.b) + "," +
+                                                 std::to_string(sh.a) + ", " + std::to_string(rows) + " rows of " +
+                                                 std::to_string(n);
+                        ASSERT_EQ(where(want, got), "") << what;
+                        ASSERT_EQ(where(want, four), "") << "by fours, " << what;
+                        ASSERT_EQ(where(want, eight), "") << "by eights, " << what;
+                    }
+}
+
 TEST(Span, ColourSpansAndCopiesArePixelByPixel) {
     Random rng(12);
     for (int n = 0; n <= 44; ++n) {
