@@ -16,7 +16,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// VORLUMEN_NO_AVX2 (the build's VORLUMEN_AVX2=OFF) leaves the AVX2 paths out.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(VORLUMEN_NO_AVX2)
 #include <immintrin.h>
 #define VL_RASTER_AVX2 1
 #define VL_AVX2 __attribute__((target("avx2")))
@@ -70,8 +71,21 @@ constexpr bool skips_clear(Blend m, bool alpha_test) { return m != Blend::Replac
 #if defined(__SSE2__)
 namespace sse2 {
 
+// The same quotient by shifts: for t = x + 128, (t + (t >> 8)) >> 8 is
+// (t * 257) >> 16, as t + t / 256 and t + (t >> 8) lie below the same
+// multiple of 256, and t + (t >> 8) stays below 65536. SIMD128 has no 16-bit
+// high multiply (the web build makes _mm_mulhi_epu16 of two widening
+// multiplies and a shuffle), so the web build divides by shifts.
+inline __m128i div255_by_shifts(__m128i x) {
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
 inline __m128i div255(__m128i x) {
+#if defined(__wasm_simd128__)
+    return div255_by_shifts(x);
+#else
     return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+#endif
 }
 inline __m128i alphas(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
 inline __m128i zero_alpha(__m128i px) {

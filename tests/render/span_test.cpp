@@ -96,6 +96,20 @@ TEST(Span, BlendedSpansArePutPixelByPixel) {
     EXPECT_GT(cases, 1000);
 }
 
+#if defined(__SSE2__)
+TEST(Span, Div255ByShiftsIsTheQuotientOfEveryProduct) {
+    // The web build's division, checked here on every value a blend divides
+    // (up to 255 * 255), eight lanes at a time.
+    for (int x = 0; x <= 255 * 255; x += 8) {
+        alignas(16) std::uint16_t in[8], out[8];
+        for (int k = 0; k < 8; ++k) in[k] = static_cast<std::uint16_t>(std::min(x + k, 255 * 255));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                        sse2::div255_by_shifts(_mm_load_si128(reinterpret_cast<const __m128i*>(in))));
+        for (int k = 0; k < 8; ++k) ASSERT_EQ(out[k], div255(in[k])) << in[k];
+    }
+}
+#endif
+
 TEST(Span, LongClearStretchesArePassedOverExactly) {
     // Rows like the background's: long clear stretches between short shapes,
     // ending anywhere relative to the groups of eight and thirty-two.
