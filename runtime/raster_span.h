@@ -16,6 +16,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 // VORLUMEN_NO_AVX2 (the build's VORLUMEN_AVX2=OFF) leaves the AVX2 paths out.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(VORLUMEN_NO_AVX2)
 #include <immintrin.h>
@@ -90,6 +93,14 @@ inline __m128i div255(__m128i x) {
 inline __m128i alphas(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
 inline __m128i zero_alpha(__m128i px) {
     return _mm_cmpeq_epi32(_mm_and_si128(px, _mm_set1_epi32(static_cast<int>(0xFF000000u))), _mm_setzero_si128());
+}
+// Whether all four pixels are clear (alpha 0).
+inline bool all_clear(__m128i px) {
+#if defined(__wasm_simd128__)
+    return !wasm_v128_any_true(_mm_and_si128(px, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+#else
+    return _mm_movemask_epi8(zero_alpha(px)) == 0xFFFF;
+#endif
 }
 inline __m128i shade_lanes(const Shade& sh) {
     return _mm_set_epi16(static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g),
@@ -175,7 +186,18 @@ inline void blend_rest(std::uint8_t* d, const std::uint8_t* s, int i, int n, con
     const bool tint_on = tinted(sh), constant_alpha = M == Blend::Normal && Shaded && sh.a != 255;
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
-        if (skip && _mm_movemask_epi8(zero_alpha(sv)) == 0xFFFF) continue;
+        if (skip && all_clear(sv)) {
+            // As avx2::blend_groups does: the clear stretch after a clear
+            // group is passed over 16 pixels a test.
+            while (i + 20 <= n) {
+                const __m128i* const at = reinterpret_cast<const __m128i*>(s + (i + 4) * 4);
+                if (!all_clear(_mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                            _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)))))
+                    break;
+                i += 16;
+            }
+            continue;
+        }
         __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
         if (constant_alpha && all_opaque(sv)) {
             _mm_storeu_si128(dp, opaque_under_alpha(sv, _mm_loadu_si128(dp), a, ia, tint, tint_on, keep));
@@ -194,6 +216,46 @@ inline void blend_rest(std::uint8_t* d, const std::uint8_t* s, int i, int n, con
         _mm_store_si128(reinterpret_cast<__m128i*>(td), out);
         std::memcpy(d + i * 4, td, bytes);
     }
+}
+
+// split_alpha and merge_alpha over the span's whole groups of sixteen
+// (avx2's do 32 and 8); each returns how many pixels were done.
+inline int split_alpha_groups(std::uint8_t* d, std::uint8_t* alpha, int n) {
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128i* const dp = reinterpret_cast<__m128i*>(d + i * 4);
+        const __m128i v0 = _mm_loadu_si128(dp), v1 = _mm_loadu_si128(dp + 1);
+        const __m128i v2 = _mm_loadu_si128(dp + 2), v3 = _mm_loadu_si128(dp + 3);
+        // Alphas below 256 pass the signed narrowing unchanged.
+        const __m128i a01 = _mm_packs_epi32(_mm_srli_epi32(v0, 24), _mm_srli_epi32(v1, 24));
+        const __m128i a23 = _mm_packs_epi32(_mm_srli_epi32(v2, 24), _mm_srli_epi32(v3, 24));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + i), _mm_packus_epi16(a01, a23));
+        _mm_storeu_si128(dp, _mm_or_si128(v0, opaque));
+        _mm_storeu_si128(dp + 1, _mm_or_si128(v1, opaque));
+        _mm_storeu_si128(dp + 2, _mm_or_si128(v2, opaque));
+        _mm_storeu_si128(dp + 3, _mm_or_si128(v3, opaque));
+    }
+    return i;
+}
+
+inline int merge_alpha_groups(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* alpha, int n) {
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF), zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        // Each alpha byte moved to the top of its pixel: interleaved with
+        // zeros below it twice.
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
+        const __m128i lo = _mm_unpacklo_epi8(zero, a), hi = _mm_unpackhi_epi8(zero, a);
+        const __m128i top[4] = {_mm_unpacklo_epi16(zero, lo), _mm_unpackhi_epi16(zero, lo),
+                                _mm_unpacklo_epi16(zero, hi), _mm_unpackhi_epi16(zero, hi)};
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + (i + k * 4) * 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + (i + k * 4) * 4),
+                             _mm_or_si128(_mm_and_si128(v, colour), top[k]));
+        }
+    }
+    return i;
 }
 
 }  // namespace sse2
@@ -867,6 +929,9 @@ inline void split_alpha(std::uint8_t* d, std::uint8_t* alpha, int n) {
         i += avx2::split_alpha_groups(d + i * 4, alpha + i, n - i);
     }
 #endif
+#if defined(__SSE2__)
+    i += sse2::split_alpha_groups(d + i * 4, alpha + i, n - i);
+#endif
     for (; i < n; ++i) alpha[i] = d[i * 4 + 3], d[i * 4 + 3] = 255;
 }
 
@@ -876,6 +941,9 @@ inline void merge_alpha(std::uint8_t* d, const std::uint8_t* s, const std::uint8
     int i = 0;
 #if defined(VL_RASTER_AVX2)
     if (n >= 8 && avx2::available()) i = avx2::merge_alpha_groups(d, s, alpha, n);
+#endif
+#if defined(__SSE2__)
+    i += sse2::merge_alpha_groups(d + i * 4, s + i * 4, alpha + i, n - i);
 #endif
     for (; i < n; ++i) {
         std::memcpy(d + i * 4, s + i * 4, 3);

@@ -169,6 +169,37 @@ TEST(Span, ColourSpansAndCopiesArePixelByPixel) {
         copy_opaque_reversed(mirrored.data(), &src[44 * 4], n);
         ASSERT_EQ(where(want_f, forward), "") << "copy for " << n;
         ASSERT_EQ(where(want_m, mirrored), "") << "mirrored copy for " << n;
+        // The alpha put aside (the frame made opaque) and back again; the
+        // span and the four-wide kernels on their own.
+        std::vector<std::uint8_t> want_split(dst), want_merged(dst), want_alpha(48, 7);
+        for (int i = 0; i < n; ++i) {
+            const std::size_t p = static_cast<std::size_t>(i) * 4;
+            want_alpha[static_cast<std::size_t>(i)] = dst[p + 3];
+            want_split[p + 3] = 255;
+            std::memcpy(&want_merged[p], &src[p], 3);
+            want_merged[p + 3] = dst[p + 3];
+        }
+        for (bool by_fours : {false, true}) {
+#if !defined(__SSE2__)
+            if (by_fours) continue;
+#endif
+            std::vector<std::uint8_t> split(dst), merged(dst), alpha(48, 7);
+            int done = 0;
+#if defined(__SSE2__)
+            if (by_fours) done = sse2::split_alpha_groups(split.data(), alpha.data(), n);
+#endif
+            split_alpha(&split[static_cast<std::size_t>(done) * 4], &alpha[static_cast<std::size_t>(done)], n - done);
+            done = 0;
+#if defined(__SSE2__)
+            if (by_fours) done = sse2::merge_alpha_groups(merged.data(), src.data(), alpha.data(), n);
+#endif
+            const std::size_t at = static_cast<std::size_t>(done) * 4;
+            merge_alpha(&merged[at], &src[at], &alpha[static_cast<std::size_t>(done)], n - done);
+            const std::string how = std::string(by_fours ? "by fours" : "span") + " for " + std::to_string(n);
+            ASSERT_EQ(where(want_split, split), "") << "split, " << how;
+            ASSERT_EQ(where(want_alpha, alpha), "") << "alphas put aside, " << how;
+            ASSERT_EQ(where(want_merged, merged), "") << "merged, " << how;
+        }
     }
 }
 
