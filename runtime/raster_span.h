@@ -662,7 +662,11 @@ public:
     GroupMapper(const Placement& pl, const TexelRegion& t)
         : x_(_mm_set1_pd(pl.x)), c_(_mm_set1_pd(pl.c)), s_(_mm_set1_pd(pl.s)), ixs_(_mm_set1_pd(pl.ixs)),
           iys_(_mm_set1_pd(pl.iys)), ox_(_mm_set1_pd(pl.ox)), oy_(_mm_set1_pd(pl.oy)), x0_(_mm_set1_pd(t.x0)),
-          x1_(_mm_set1_pd(t.x1)), y0_(_mm_set1_pd(t.y0)), y1_(_mm_set1_pd(t.y1)), t_(t) {}
+          x1_(_mm_set1_pd(t.x1)), y0_(_mm_set1_pd(t.y0)), y1_(_mm_set1_pd(t.y1)), t_(t) {
+#if defined(__wasm_simd128__)
+        width_ = wasm_i32x4_splat(t.width);
+#endif
+    }
 
     // `groups` groups of four centres from px0 + 0.5 on row r: groups * 4
     // texels, clear where the centre is off the region.
@@ -673,24 +677,47 @@ public:
         const __m128d four = _mm_set1_pd(4);
         for (int g = 0; g < groups; ++g, lo = _mm_add_pd(lo, four), hi = _mm_add_pd(hi, four)) {
             __m128d lx0, ly0, lx1, ly1;
-            const int in = map(lo, sdy, cdy, lx0, ly0) | map(hi, sdy, cdy, lx1, ly1) << 2;
+            const __m128d in0 = map(lo, sdy, cdy, lx0, ly0), in1 = map(hi, sdy, cdy, lx1, ly1);
             __m128i* const to = reinterpret_cast<__m128i*>(out + g * 16);
+#if defined(__wasm_simd128__)
+            // SIMD128 makes whole numbers of two reals at once (of a real in
+            // range, what static_cast<int> gives) and multiplies four: the
+            // texel offsets come out in one vector, with no branch a lane.
+            // Lanes off the region read texel 0 instead and come out clear.
+            const v128_t lanes = wasm_i32x4_shuffle(in0, in1, 0, 2, 4, 6);
+            if (!wasm_v128_any_true(lanes)) {
+                wasm_v128_store(to, wasm_i32x4_splat(0));
+                continue;
+            }
+            const v128_t ix = wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(lx0),
+                                                 wasm_i32x4_trunc_sat_f64x2_zero(lx1), 0, 1, 4, 5);
+            const v128_t iy = wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(ly0),
+                                                 wasm_i32x4_trunc_sat_f64x2_zero(ly1), 0, 1, 4, 5);
+            const v128_t at = wasm_v128_and(wasm_i32x4_add(wasm_i32x4_mul(iy, width_), ix), lanes);
+            const int* const texels = reinterpret_cast<const int*>(t_.rgba);
+            const v128_t got = wasm_i32x4_make(texels[wasm_i32x4_extract_lane(at, 0)], texels[wasm_i32x4_extract_lane(at, 1)],
+                                               texels[wasm_i32x4_extract_lane(at, 2)], texels[wasm_i32x4_extract_lane(at, 3)]);
+            wasm_v128_store(to, wasm_v128_and(got, lanes));
+#else
+            const int in = _mm_movemask_pd(in0) | _mm_movemask_pd(in1) << 2;
             if (in == 0) {
                 _mm_storeu_si128(to, _mm_setzero_si128());
                 continue;
             }
             _mm_storeu_si128(to, _mm_set_epi32(texel(in & 8, high(lx1), high(ly1)), texel(in & 4, low(lx1), low(ly1)),
                                                texel(in & 2, high(lx0), high(ly0)), texel(in & 1, low(lx0), low(ly0))));
+#endif
         }
     }
 
 private:
-    int map(__m128d centre, __m128d sdy, __m128d cdy, __m128d& lx, __m128d& ly) const {
+    // The centres' points in the frame, and which lie on the region.
+    __m128d map(__m128d centre, __m128d sdy, __m128d cdy, __m128d& lx, __m128d& ly) const {
         const __m128d dx = _mm_sub_pd(centre, x_);
         lx = _mm_add_pd(ox_, _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(c_, dx), sdy), ixs_));
         ly = _mm_add_pd(oy_, _mm_mul_pd(_mm_add_pd(_mm_mul_pd(s_, dx), cdy), iys_));
-        return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(_mm_cmpge_pd(lx, x0_), _mm_cmplt_pd(lx, x1_)),
-                                          _mm_and_pd(_mm_cmpge_pd(ly, y0_), _mm_cmplt_pd(ly, y1_))));
+        return _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(lx, x0_), _mm_cmplt_pd(lx, x1_)),
+                          _mm_and_pd(_mm_cmpge_pd(ly, y0_), _mm_cmplt_pd(ly, y1_)));
     }
     static double low(__m128d v) { return _mm_cvtsd_f64(v); }
     static double high(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
@@ -705,6 +732,9 @@ private:
     }
     __m128d x_, c_, s_, ixs_, iys_, ox_, oy_, x0_, x1_, y0_, y1_;
     const TexelRegion& t_;
+#if defined(__wasm_simd128__)
+    v128_t width_;
+#endif
 };
 }  // namespace sse2
 #endif
