@@ -90,7 +90,13 @@ inline __m128i div255(__m128i x) {
     return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 #endif
 }
-inline __m128i alphas(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+inline __m128i alphas(__m128i v) {
+#if defined(__wasm_simd128__)
+    return wasm_i16x8_shuffle(v, v, 3, 3, 3, 3, 7, 7, 7, 7);  // one shuffle, not two
+#else
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+#endif
+}
 inline __m128i zero_alpha(__m128i px) {
     return _mm_cmpeq_epi32(_mm_and_si128(px, _mm_set1_epi32(static_cast<int>(0xFF000000u))), _mm_setzero_si128());
 }
@@ -102,10 +108,13 @@ inline bool all_clear(__m128i px) {
     return _mm_movemask_epi8(zero_alpha(px)) == 0xFFFF;
 #endif
 }
+// The four factors (each 0 to 255) twice, as one 64-bit value repeated:
+// made in one step where eight lanes one by one would cost a short span more
+// than its blend.
 inline __m128i shade_lanes(const Shade& sh) {
-    return _mm_set_epi16(static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g),
-                         static_cast<short>(sh.r), static_cast<short>(sh.a), static_cast<short>(sh.b),
-                         static_cast<short>(sh.g), static_cast<short>(sh.r));
+    const std::uint64_t four = static_cast<std::uint64_t>(sh.r & 0xFFFF) | static_cast<std::uint64_t>(sh.g & 0xFFFF) << 16 |
+                               static_cast<std::uint64_t>(sh.b & 0xFFFF) << 32 | static_cast<std::uint64_t>(sh.a & 0xFFFF) << 48;
+    return _mm_set1_epi64x(static_cast<long long>(four));
 }
 
 template <Blend M, bool Shaded>
@@ -172,6 +181,23 @@ inline __m128i opaque_under_alpha(__m128i s, __m128i d, __m128i a, __m128i ia, _
     return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, o));
 }
 
+// The first k (1 to 3) pixels at p in the first lanes, the others clear, and
+// the first k lanes of v stored at p: a copy of a few bytes whose length is
+// known only at run time costs more (a call, in the web build).
+inline __m128i load_pixels(const std::uint8_t* p, int k) {
+    std::int32_t last;
+    std::memcpy(&last, p + (k - 1) * 4, 4);
+    if (k == 1) return _mm_cvtsi32_si128(last);
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return k == 2 ? two : _mm_unpacklo_epi64(two, _mm_cvtsi32_si128(last));
+}
+inline void store_pixels(std::uint8_t* p, __m128i v, int k) {
+    if (k >= 2) _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (k == 2) return;
+    const std::int32_t last = _mm_cvtsi128_si32(k == 1 ? v : _mm_srli_si128(v, 8));
+    std::memcpy(p + (k - 1) * 4, &last, 4);
+}
+
 // Pixels [i, n) of the span: groups of four, then the last one to three as
 // a group through a copy, so a short span (a turned sprite's row) costs one
 // group.
@@ -205,17 +231,10 @@ inline void blend_rest(std::uint8_t* d, const std::uint8_t* s, int i, int n, con
         }
         _mm_storeu_si128(dp, blend4<M, Shaded>(sv, _mm_loadu_si128(dp), shade, keep, alpha_test));
     }
-    if (i < n) {
-        const std::size_t bytes = static_cast<std::size_t>(n - i) * 4;
-        alignas(16) std::uint8_t ts[16] = {}, td[16] = {};
-        std::memcpy(ts, s + i * 4, bytes);
-        std::memcpy(td, d + i * 4, bytes);
-        const __m128i out = blend4<M, Shaded>(_mm_load_si128(reinterpret_cast<const __m128i*>(ts)),
-                                              _mm_load_si128(reinterpret_cast<const __m128i*>(td)), shade, keep,
-                                              alpha_test);
-        _mm_store_si128(reinterpret_cast<__m128i*>(td), out);
-        std::memcpy(d + i * 4, td, bytes);
-    }
+    if (i < n)
+        store_pixels(d + i * 4, blend4<M, Shaded>(load_pixels(s + i * 4, n - i), load_pixels(d + i * 4, n - i), shade,
+                                                  keep, alpha_test),
+                     n - i);
 }
 
 // split_alpha and merge_alpha over the span's whole groups of sixteen
