@@ -585,6 +585,45 @@ VL_AVX2 void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t st
 }  // namespace avx2
 #endif
 
+#if defined(__SSE2__)
+namespace sse2 {
+// avx2::glyph_rows four pixels at a time, the same arguments and the same
+// pixels: each group of coverage bytes becomes its texels in registers, not
+// through a row in memory read back as it is written. Coverage times a8 fits
+// a 16-bit lane.
+template <Blend M>
+void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, std::size_t readable, int n, int rows,
+                int room, std::uint32_t colour, int a8, unsigned writes, bool alpha_test) {
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour)), zero = _mm_setzero_si128();
+    const __m128i keep_unwritten = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(a8));
+    for (int i = 0; i < n; i += 4, d += 16, cov += 4, readable -= 4, room -= 4) {
+        const int lanes_n = std::min(4, n - i);
+        const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(lanes_n), _mm_set_epi32(3, 2, 1, 0));
+        const __m128i keep = _mm_or_si128(keep_unwritten, _mm_andnot_si128(lanes, _mm_set1_epi32(-1)));
+        std::uint8_t* to = d;
+        const std::uint8_t* from = cov;
+        std::size_t left = readable;
+        for (int j = 0; j < rows; ++j, to += 640 * 4, from += stride, left -= stride) {
+            std::uint32_t bytes = 0;
+            if (left >= 4) std::memcpy(&bytes, from, 4);
+            else
+                for (int k = 0; k < lanes_n; ++k) bytes |= static_cast<std::uint32_t>(from[k]) << (8 * k);
+            __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero);
+            if (a8 != 255) a = div255(_mm_mullo_epi16(a, weight));
+            const __m128i sv = _mm_and_si128(_mm_or_si128(c, _mm_slli_epi32(_mm_unpacklo_epi16(a, zero), 24)), lanes);
+            if (room >= 4) {
+                __m128i* const dp = reinterpret_cast<__m128i*>(to);
+                _mm_storeu_si128(dp, blend4<M, false>(sv, _mm_loadu_si128(dp), sv, keep, alpha_test));
+            } else {
+                store_pixels(to, blend4<M, false>(sv, load_pixels(to, room), sv, keep, alpha_test), room);
+            }
+        }
+    }
+}
+}  // namespace sse2
+#endif
+
 // Writes the n source pixels at s, shaded, over the n pixels at d.
 template <Blend M>
 inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shade& sh, unsigned writes,

@@ -203,6 +203,43 @@ TEST(Span, ColourSpansAndCopiesArePixelByPixel) {
     }
 }
 
+#if defined(__SSE2__)
+TEST(Span, GlyphRowsAreTheirTexelsPutPixelByPixel) {
+    // A glyph of n columns and three rows at the end of picture rows with
+    // `room` pixels left, its coverage ending where its last row does (no
+    // byte past it is readable), drawn by the four-wide kernel and by put()
+    // of each texel: its colour, alpha the coverage shaded by a8.
+    Random rng(16);
+    constexpr int kRows = 3;
+    for (Blend blend : kBlends)
+        for (bool alpha_test : {false, true})
+            for (unsigned writes : kWrites)
+                for (int a8 : {255, 100})
+                    for (int n = 1; n <= 13; ++n)
+                        for (int room : {n, n + 1, n + 3, 40}) {
+                            const auto picture = pixels(rng, 640 * kRows);
+                            std::vector<std::uint8_t> cov(static_cast<std::size_t>(n * kRows));
+                            for (auto& c : cov) c = static_cast<std::uint8_t>(rng.integer(0, 3) == 0 ? 0 : rng.integer(0, 255));
+                            auto want = picture, got = picture;
+                            const std::size_t x0 = static_cast<std::size_t>(640 - room);
+                            with_blend(blend, [&](auto mode) {
+                                constexpr Blend M = decltype(mode)::value;
+                                for (int j = 0; j < kRows; ++j)
+                                    for (int i = 0; i < n; ++i) {
+                                        const int c = cov[static_cast<std::size_t>(j * n + i)];
+                                        put<M>(&want[((static_cast<std::size_t>(j) * 640) + x0 + static_cast<std::size_t>(i)) * 4],
+                                               30, 200, 90, a8 == 255 ? c : div255(c * a8), writes, alpha_test);
+                                    }
+                                sse2::glyph_rows<M>(&got[x0 * 4], cov.data(), static_cast<std::size_t>(n), cov.size(), n, kRows,
+                                                    room, 30u | 200u << 8 | 90u << 16, a8, writes, alpha_test);
+                            });
+                            ASSERT_EQ(where(want, got), "") << "blend " << static_cast<int>(blend) << " test " << alpha_test
+                                                            << " writes " << writes << " a8 " << a8 << " for " << n
+                                                            << " with room " << room;
+                        }
+}
+#endif
+
 TEST(Span, ScatteredPixelsArePutPixelByPixel) {
     Random rng(13);
     for (Blend blend : kBlends)
