@@ -1180,32 +1180,66 @@ VL_AVX2 inline int view_row_groups(std::uint8_t* d, const ViewRow& r, int n) {
 }  // namespace avx2
 #endif
 
+#if defined(__SSE2__)
+namespace sse2 {
+// avx2::view_row_groups in two pairs of lanes: four pixels at a time, their
+// room offsets in one vector (a row of 640 is y * 512 + y * 128); returns
+// how many were done.
+inline int view_row_groups(std::uint8_t* d, const ViewRow& r, int n) {
+    const __m128d ccx = _mm_set1_pd(r.ccx), ccy = _mm_set1_pd(r.ccy);
+    const __m128d sy = _mm_set1_pd(r.sy), cy = _mm_set1_pd(r.cy);
+    const __m128d zero = _mm_setzero_pd(), w = _mm_set1_pd(640), h = _mm_set1_pd(480);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const int* const room = reinterpret_cast<const int*>(r.room);
+    const auto inside = [&](__m128d rx, __m128d ry) {
+        return _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(rx, zero), _mm_cmplt_pd(rx, w)),
+                          _mm_and_pd(_mm_cmpge_pd(ry, zero), _mm_cmplt_pd(ry, h)));
+    };
+    // Two pairs of reals made whole, as static_cast does for those in range
+    // (the others are masked off).
+    const auto whole = [](__m128d lo, __m128d hi) {
+#if defined(__wasm_simd128__)
+        return wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(lo), wasm_i32x4_trunc_sat_f64x2_zero(hi), 0, 1, 4, 5);
+#else
+        return _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
+#endif
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128d rx0 = _mm_add_pd(ccx, _mm_sub_pd(_mm_loadu_pd(r.cx + i), sy));
+        const __m128d rx1 = _mm_add_pd(ccx, _mm_sub_pd(_mm_loadu_pd(r.cx + i + 2), sy));
+        const __m128d ry0 = _mm_add_pd(ccy, _mm_add_pd(_mm_loadu_pd(r.sx + i), cy));
+        const __m128d ry1 = _mm_add_pd(ccy, _mm_add_pd(_mm_loadu_pd(r.sx + i + 2), cy));
+        // The comparisons' 64-bit lane masks narrowed to 32 bits.
+        const __m128i lanes = _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castpd_ps(inside(rx0, ry0)), _mm_castpd_ps(inside(rx1, ry1)), _MM_SHUFFLE(2, 0, 2, 0)));
+        __m128i* const to = reinterpret_cast<__m128i*>(d + i * 4);
+        if (_mm_movemask_epi8(lanes) == 0) {
+            _mm_storeu_si128(to, opaque);
+            continue;
+        }
+        const __m128i iy = whole(ry0, ry1);
+        const __m128i at_v = _mm_and_si128(
+            _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(iy, 9), _mm_slli_epi32(iy, 7)), whole(rx0, rx1)), lanes);
+        alignas(16) std::uint32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), at_v);
+        // Lanes outside read pixel 0 instead, and come out black.
+        const __m128i got = _mm_set_epi32(room[at[3]], room[at[2]], room[at[1]], room[at[0]]);
+        _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(got, lanes), opaque));
+    }
+    return i;
+}
+}  // namespace sse2
+#endif
+
 // The n pixels at d, a row of the opaque black screen, as the turned view
 // shows them.
 inline void view_row(std::uint8_t* d, const ViewRow& r, int n) {
     int i = 0;
 #if defined(VL_RASTER_AVX2)
-    if (avx2::available()) i = avx2::view_row_groups(d, r, n);
-#endif
-#if defined(__SSE2__)
-    const __m128d ccx = _mm_set1_pd(r.ccx), ccy = _mm_set1_pd(r.ccy);
-    const __m128d sy = _mm_set1_pd(r.sy), cy = _mm_set1_pd(r.cy);
-    const __m128d zero = _mm_setzero_pd(), w = _mm_set1_pd(640), h = _mm_set1_pd(480);
-    for (; i + 2 <= n; i += 2) {
-        const __m128d rx = _mm_add_pd(ccx, _mm_sub_pd(_mm_loadu_pd(r.cx + i), sy));
-        const __m128d ry = _mm_add_pd(ccy, _mm_add_pd(_mm_loadu_pd(r.sx + i), cy));
-        const int mask = _mm_movemask_pd(_mm_and_pd(_mm_and_pd(_mm_cmpge_pd(rx, zero), _mm_cmplt_pd(rx, w)),
-                                                    _mm_and_pd(_mm_cmpge_pd(ry, zero), _mm_cmplt_pd(ry, h))));
-        if (mask == 0) continue;
-        alignas(16) double x[2], y[2];
-        _mm_store_pd(x, rx), _mm_store_pd(y, ry);
-        for (int k = 0; k < 2; ++k) {
-            if (!(mask & (1 << k))) continue;
-            std::uint8_t* const p = d + (i + k) * 4;
-            std::memcpy(p, r.room + (static_cast<std::size_t>(y[k]) * 640 + static_cast<std::size_t>(x[k])) * 4, 3);
-            p[3] = 255;
-        }
-    }
+    i = avx2::available() ? avx2::view_row_groups(d, r, n) : sse2::view_row_groups(d, r, n);
+#elif defined(__SSE2__)
+    i = sse2::view_row_groups(d, r, n);
 #endif
     view_row_one_by_one(d, r, i, n);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -281,6 +282,31 @@ TEST(Span, ScatteredPixelsArePutPixelByPixel) {
                                                     << " for " << offsets.size();
                 }
 }
+
+#if defined(__SSE2__)
+TEST(Span, TurnedViewRowsByFoursArePixelByPixel) {
+    // Rows of a view turned by random angles about random centres, some
+    // points in the room and some off it on every side: the four-wide
+    // groups, then the last few one by one, against each pixel on its own.
+    Random rng(17);
+    std::vector<std::uint8_t> room(640 * 480 * 4);
+    for (auto& b : room) b = static_cast<std::uint8_t>(rng.integer(0, 255));
+    std::vector<double> cx(640), sx(640);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int n = static_cast<int>(rng.integer(0, 640));
+        const double angle = rng.real(0, 6.3), scale = rng.real(0.3, 2);
+        for (int i = 0; i < n; ++i) cx[static_cast<std::size_t>(i)] = std::cos(angle) * (i - n / 2.0) * scale,
+                                    sx[static_cast<std::size_t>(i)] = std::sin(angle) * (i - n / 2.0) * scale;
+        const ViewRow r{room.data(), cx.data(), sx.data(), rng.real(-50, 690), rng.real(-50, 530), rng.real(-300, 300),
+                        rng.real(-300, 300)};
+        std::vector<std::uint8_t> want(640 * 4), got(640 * 4);
+        for (std::size_t i = 0; i < want.size(); i += 4) want[i + 3] = got[i + 3] = 255;
+        view_row_one_by_one(want.data(), r, 0, n);
+        view_row_one_by_one(got.data(), r, sse2::view_row_groups(got.data(), r, n), n);
+        ASSERT_EQ(where(want, got), "") << "trial " << trial << ", " << n << " pixels";
+    }
+}
+#endif
 
 TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
     // A 23 x 17 frame whose texels say where they are.
