@@ -100,6 +100,16 @@ inline __m128i alphas(__m128i v) {
 inline __m128i zero_alpha(__m128i px) {
     return _mm_cmpeq_epi32(_mm_and_si128(px, _mm_set1_epi32(static_cast<int>(0xFF000000u))), _mm_setzero_si128());
 }
+// Whether all four pixels are opaque (alpha 255). SIMD128's bitmask is slow
+// on some processors (ARM), its any-true test cheap everywhere: no alpha
+// bit is missing.
+inline bool all_opaque(__m128i px) {
+#if defined(__wasm_simd128__)
+    return !wasm_v128_any_true(wasm_v128_andnot(_mm_set1_epi32(static_cast<int>(0xFF000000u)), px));
+#else
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(px, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi8(-1))) == 0xFFFF;
+#endif
+}
 // Whether all four pixels are clear (alpha 0).
 inline bool all_clear(__m128i px) {
 #if defined(__wasm_simd128__)
@@ -130,8 +140,7 @@ inline __m128i blend4(__m128i s, __m128i d, __m128i shade, __m128i keep, bool al
     if constexpr (M == Blend::Replace) {
         o = s;
         if (alpha_test) keep = _mm_or_si128(keep, zero_alpha(s));
-    } else if (M == Blend::Normal && _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(s, _mm_set1_epi32(0x00FFFFFF)),
-                                                                     _mm_set1_epi8(-1))) == 0xFFFF) {
+    } else if (M == Blend::Normal && all_opaque(s)) {
         // All four opaque: the blend gives the source itself.
         o = s;
     } else {
@@ -165,9 +174,6 @@ inline __m128i blend4(__m128i s, __m128i d, __m128i shade, __m128i keep, bool al
 // too (255 * a + dst.a * (255 - a) over 255 is the a + div255(dst.a * (255 -
 // a)) of put()), with no factors to spread. A tint still multiplies the
 // colour first (`tint` holds it, 255 for alpha), as the shade would.
-inline bool all_opaque(__m128i px) {
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(px, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi8(-1))) == 0xFFFF;
-}
 inline __m128i tint_lanes(const Shade& sh) { return shade_lanes(Shade{sh.r, sh.g, sh.b, 255}); }
 inline bool tinted(const Shade& sh) { return sh.r != 255 || sh.g != 255 || sh.b != 255; }
 inline __m128i opaque_under_alpha(__m128i s, __m128i d, __m128i a, __m128i ia, __m128i tint, bool tinted,
@@ -1214,7 +1220,12 @@ inline int view_row_groups(std::uint8_t* d, const ViewRow& r, int n) {
         const __m128i lanes = _mm_castps_si128(
             _mm_shuffle_ps(_mm_castpd_ps(inside(rx0, ry0)), _mm_castpd_ps(inside(rx1, ry1)), _MM_SHUFFLE(2, 0, 2, 0)));
         __m128i* const to = reinterpret_cast<__m128i*>(d + i * 4);
-        if (_mm_movemask_epi8(lanes) == 0) {
+#if defined(__wasm_simd128__)
+        const bool none = !wasm_v128_any_true(lanes);
+#else
+        const bool none = _mm_movemask_epi8(lanes) == 0;
+#endif
+        if (none) {
             _mm_storeu_si128(to, opaque);
             continue;
         }
