@@ -642,6 +642,7 @@ inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shad
                    : avx2::blend_groups<M, false>(d, s, n, sh, writes, alpha_test);
 #endif
 #if defined(__SSE2__)
+    if (i == n) return;  // AVX2 did the whole span
     if (shaded) sse2::blend_rest<M, true>(d, s, i, n, sh, writes, alpha_test);
     else sse2::blend_rest<M, false>(d, s, i, n, sh, writes, alpha_test);
 #else
