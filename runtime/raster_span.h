@@ -1149,6 +1149,20 @@ inline void view_row_one_by_one(std::uint8_t* d, const ViewRow& r, int i, int n)
     }
 }
 
+#if defined(__SSE2__)
+namespace sse2 {
+// Four screen pixels of a turned view: the room pixels at the offsets `at`
+// in the lanes set in `lanes`, opaque black in the others (which read pixel
+// 0 instead).
+inline void store_room_pixels(__m128i* to, const int* room, __m128i at_v, __m128i lanes) {
+    alignas(16) std::uint32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(at_v, lanes));
+    const __m128i got = _mm_set_epi32(room[at[3]], room[at[2]], room[at[1]], room[at[0]]);
+    _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(got, lanes), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+}  // namespace sse2
+#endif
+
 #if defined(VL_RASTER_AVX2)
 namespace avx2 {
 // Four pixels at a time; returns how many were done. The screen row starts
@@ -1174,13 +1188,8 @@ VL_AVX2 inline int view_row_groups(std::uint8_t* d, const ViewRow& r, int n) {
         }
         const __m128i lanes = _mm256_castsi256_si128(
             _mm256_permutevar8x32_epi32(_mm256_castpd_si256(inside), _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0)));
-        // Lanes outside read pixel 0 instead, and come out black.
-        const __m128i at_v = _mm_and_si128(
-            _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(ry), width), _mm256_cvttpd_epi32(rx)), lanes);
-        alignas(16) std::uint32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), at_v);
-        const __m128i got = _mm_set_epi32(room[at[3]], room[at[2]], room[at[1]], room[at[0]]);
-        _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(got, lanes), opaque));
+        sse2::store_room_pixels(
+            to, room, _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(ry), width), _mm256_cvttpd_epi32(rx)), lanes);
     }
     return i;
 }
@@ -1231,13 +1240,9 @@ inline int view_row_groups(std::uint8_t* d, const ViewRow& r, int n) {
             continue;
         }
         const __m128i iy = whole(ry0, ry1);
-        const __m128i at_v = _mm_and_si128(
-            _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(iy, 9), _mm_slli_epi32(iy, 7)), whole(rx0, rx1)), lanes);
-        alignas(16) std::uint32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), at_v);
-        // Lanes outside read pixel 0 instead, and come out black.
-        const __m128i got = _mm_set_epi32(room[at[3]], room[at[2]], room[at[1]], room[at[0]]);
-        _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(got, lanes), opaque));
+        store_room_pixels(to, room,
+                          _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(iy, 9), _mm_slli_epi32(iy, 7)), whole(rx0, rx1)),
+                          lanes);
     }
     return i;
 }
