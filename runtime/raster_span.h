@@ -875,6 +875,23 @@ VL_AVX2 inline void gather_row(const Placement& pl, const Placement::Row& r, int
 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
                        std::uint8_t* out);
 
+#if defined(__SSE2__)
+namespace sse2 {
+// A row's texels four at a time, the last one to three as a group of four
+// whose first lanes are kept: one mapper for the whole row.
+inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
+                       std::uint8_t* out) {
+    const int groups = n / 4, rest = n - groups * 4;
+    const GroupMapper mapper(pl, t);
+    mapper.gather(r, px0, groups, out);
+    if (rest == 0) return;
+    alignas(16) std::uint8_t last[16];
+    mapper.gather(r, px0 + groups * 4, 1, last);
+    store_pixels(out + groups * 16, _mm_load_si128(reinterpret_cast<const __m128i*>(last)), rest);
+}
+}  // namespace sse2
+#endif
+
 // Pixels of one draw call that are not neighbours (the short rows of a small
 // turned sprite), collected and then written four at a time: each has its
 // source texel and its offset in the picture. No two have the same offset.
@@ -1076,9 +1093,7 @@ inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, in
     }
 #endif
 #if defined(__SSE2__)
-    const int groups = n / 4;
-    sse2::GroupMapper(pl, t).gather(r, px0, groups, out);
-    gather_row_one_by_one(pl, r, px0 + groups * 4, n - groups * 4, t, out + groups * 16);
+    sse2::gather_row(pl, r, px0, n, t, out);
 #else
     gather_row_one_by_one(pl, r, px0, n, t, out);
 #endif

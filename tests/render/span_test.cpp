@@ -330,7 +330,7 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
         for (int py = 0; py < 64; py += 3) {
             const Placement::Row r = pl.row(py + 0.5);
             const int px0 = static_cast<int>(rng.integer(-4, 40)), n = static_cast<int>(rng.integer(0, 41));
-            std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0), got(want), one(want);
+            std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0), got(want), one(want), four(want);
             // Short rows' texels are gathered in whole groups of four; only
             // the first n count. Here the row goes after a row of three.
             std::vector<std::uint8_t> padded(static_cast<std::size_t>(3 + n + 3) * 4, 0xAB);
@@ -343,12 +343,18 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
             }
             gather_row(pl, r, px0, n, t, got.data());
             gather_row_one_by_one(pl, r, px0, n, t, one.data());
+#if defined(__SSE2__)
+            sse2::gather_row(pl, r, px0, n, t, four.data());
+#else
+            four = want;
+#endif
             const ShortRow rows[] = {{py, px0 - 5, 3}, {py, px0, n}};
             gather_short_rows(pl, t, rows, 2, padded.data());
             padded.erase(padded.begin(), padded.begin() + 12);
             padded.resize(want.size());
             ASSERT_EQ(where(want, got), "") << "trial " << trial << " row " << py << " from " << px0;
             ASSERT_EQ(where(want, one), "") << "one by one, trial " << trial << " row " << py << " from " << px0;
+            ASSERT_EQ(where(want, four), "") << "by fours, trial " << trial << " row " << py << " from " << px0;
             ASSERT_EQ(where(want, padded), "") << "padded, trial " << trial << " row " << py << " from " << px0;
         }
         ++placed;
