@@ -727,11 +727,8 @@ public:
     GroupMapper(const Placement& pl, const TexelRegion& t)
         : x_(_mm_set1_pd(pl.x)), c_(_mm_set1_pd(pl.c)), s_(_mm_set1_pd(pl.s)), ixs_(_mm_set1_pd(pl.ixs)),
           iys_(_mm_set1_pd(pl.iys)), ox_(_mm_set1_pd(pl.ox)), oy_(_mm_set1_pd(pl.oy)), x0_(_mm_set1_pd(t.x0)),
-          x1_(_mm_set1_pd(t.x1)), y0_(_mm_set1_pd(t.y0)), y1_(_mm_set1_pd(t.y1)), t_(t) {
-#if defined(__wasm_simd128__)
-        width_ = wasm_i32x4_splat(t.width);
-#endif
-    }
+          x1_(_mm_set1_pd(t.x1)), y0_(_mm_set1_pd(t.y0)), y1_(_mm_set1_pd(t.y1)), width_(_mm_set1_epi32(t.width)),
+          texels_(reinterpret_cast<const int*>(t.rgba)) {}
 
     // `groups` groups of four centres from px0 + 0.5 on row r: groups * 4
     // texels, clear where the centre is off the region.
@@ -745,10 +742,10 @@ public:
             const __m128d in0 = map(lo, sdy, cdy, lx0, ly0), in1 = map(hi, sdy, cdy, lx1, ly1);
             __m128i* const to = reinterpret_cast<__m128i*>(out + g * 16);
 #if defined(__wasm_simd128__)
-            // SIMD128 makes whole numbers of two reals at once (of a real in
-            // range, what static_cast<int> gives) and multiplies four: the
-            // texel offsets come out in one vector, with no branch a lane.
-            // Lanes off the region read texel 0 instead and come out clear.
+            // Whole numbers of two reals at once (of a real in range, what
+            // static_cast<int> gives) and a multiply of four: the texel
+            // offsets come out in one vector, with no branch a lane. Lanes
+            // off the region read texel 0 instead and come out clear.
             const v128_t lanes = wasm_i32x4_shuffle(in0, in1, 0, 2, 4, 6);
             if (!wasm_v128_any_true(lanes)) {
                 wasm_v128_store(to, wasm_i32x4_splat(0));
@@ -759,18 +756,27 @@ public:
             const v128_t iy = wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(ly0),
                                                  wasm_i32x4_trunc_sat_f64x2_zero(ly1), 0, 1, 4, 5);
             const v128_t at = wasm_v128_and(wasm_i32x4_add(wasm_i32x4_mul(iy, width_), ix), lanes);
-            const int* const texels = reinterpret_cast<const int*>(t_.rgba);
-            const v128_t got = wasm_i32x4_make(texels[wasm_i32x4_extract_lane(at, 0)], texels[wasm_i32x4_extract_lane(at, 1)],
-                                               texels[wasm_i32x4_extract_lane(at, 2)], texels[wasm_i32x4_extract_lane(at, 3)]);
+            const v128_t got = wasm_i32x4_make(texels_[wasm_i32x4_extract_lane(at, 0)], texels_[wasm_i32x4_extract_lane(at, 1)],
+                                               texels_[wasm_i32x4_extract_lane(at, 2)], texels_[wasm_i32x4_extract_lane(at, 3)]);
             wasm_v128_store(to, wasm_v128_and(got, lanes));
 #else
-            const int in = _mm_movemask_pd(in0) | _mm_movemask_pd(in1) << 2;
-            if (in == 0) {
+            // The same with SSE2's whole numbers, two reals at once, and its
+            // multiply of the even lanes, done twice: no branch a lane.
+            const __m128i lanes = _mm_castps_si128(
+                _mm_shuffle_ps(_mm_castpd_ps(in0), _mm_castpd_ps(in1), _MM_SHUFFLE(2, 0, 2, 0)));
+            if (_mm_movemask_epi8(lanes) == 0) {
                 _mm_storeu_si128(to, _mm_setzero_si128());
                 continue;
             }
-            _mm_storeu_si128(to, _mm_set_epi32(texel(in & 8, high(lx1), high(ly1)), texel(in & 4, low(lx1), low(ly1)),
-                                               texel(in & 2, high(lx0), high(ly0)), texel(in & 1, low(lx0), low(ly0))));
+            const __m128i ix = _mm_unpacklo_epi64(_mm_cvttpd_epi32(lx0), _mm_cvttpd_epi32(lx1));
+            const __m128i iy = _mm_unpacklo_epi64(_mm_cvttpd_epi32(ly0), _mm_cvttpd_epi32(ly1));
+            const __m128i even = _mm_mul_epu32(iy, width_), odd = _mm_mul_epu32(_mm_srli_epi64(iy, 32), width_);
+            const __m128i rows = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                                                    _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+            alignas(16) std::uint32_t at[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(_mm_add_epi32(rows, ix), lanes));
+            const __m128i got = _mm_set_epi32(texels_[at[3]], texels_[at[2]], texels_[at[1]], texels_[at[0]]);
+            _mm_storeu_si128(to, _mm_and_si128(got, lanes));
 #endif
         }
     }
@@ -784,22 +790,9 @@ private:
         return _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(lx, x0_), _mm_cmplt_pd(lx, x1_)),
                           _mm_and_pd(_mm_cmpge_pd(ly, y0_), _mm_cmplt_pd(ly, y1_)));
     }
-    static double low(__m128d v) { return _mm_cvtsd_f64(v); }
-    static double high(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
-    int texel(int inside, double lx, double ly) const {
-        if (!inside) return 0;
-        int v;
-        std::memcpy(&v,
-                    t_.rgba + (static_cast<std::size_t>(static_cast<int>(ly)) * static_cast<std::size_t>(t_.width) +
-                               static_cast<std::size_t>(static_cast<int>(lx))) * 4,
-                    4);
-        return v;
-    }
     __m128d x_, c_, s_, ixs_, iys_, ox_, oy_, x0_, x1_, y0_, y1_;
-    const TexelRegion& t_;
-#if defined(__wasm_simd128__)
-    v128_t width_;
-#endif
+    __m128i width_;
+    const int* texels_;
 };
 }  // namespace sse2
 #endif
