@@ -875,7 +875,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
     // source the shaded span would blend, and the span needs no shade.
     const std::uint8_t rgb0[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                   static_cast<std::uint8_t>(b), 0};
-#if defined(VL_RASTER_AVX2)
+#if defined(__SSE2__)
     std::uint32_t colour;  // the four bytes as one pixel in memory
     std::memcpy(&colour, rgb0, 4);
 #endif
@@ -912,15 +912,19 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
                 if ((n + 7) / 8 * 8 <= room) padded = (n + 7) / 8 * 8;
                 else if ((n + 3) / 4 * 4 <= room) padded = (n + 3) / 4 * 4;
             }
+#if defined(__SSE2__)
+            if (j1 > j0) {
+                auto* const rows =
 #if defined(VL_RASTER_AVX2)
-            if (raster::avx2::available()) {
-                if (j1 <= j0) continue;
+                    raster::avx2::available() ? &raster::avx2::glyph_rows<M> :
+#endif
+                                              &raster::sse2::glyph_rows<M>;
                 const std::size_t at = static_cast<std::size_t>(j0 * gl.width + i0);
-                raster::avx2::glyph_rows<M>(pixel(dst, x0, static_cast<int>(gy + j0)), gl.coverage.data() + at,
-                                            static_cast<std::size_t>(gl.width), gl.coverage.size() - at, n,
-                                            static_cast<int>(j1 - j0), room, colour, a8, p.writes, p.alpha_test);
-                continue;
+                rows(pixel(dst, x0, static_cast<int>(gy + j0)), gl.coverage.data() + at,
+                     static_cast<std::size_t>(gl.width), gl.coverage.size() - at, n, static_cast<int>(j1 - j0), room,
+                     colour, a8, p.writes, p.alpha_test);
             }
+            continue;
 #endif
             std::fill(row + n * 4, row + padded * 4, std::uint8_t{0});
             for (long long j = j0; j < j1; ++j) {

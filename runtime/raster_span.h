@@ -16,7 +16,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+// VORLUMEN_NO_AVX2 (the build's VORLUMEN_AVX2=OFF) leaves the AVX2 paths out.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(VORLUMEN_NO_AVX2)
 #include <immintrin.h>
 #define VL_RASTER_AVX2 1
 #define VL_AVX2 __attribute__((target("avx2")))
@@ -78,17 +82,65 @@ constexpr bool skips_clear(Blend m, bool alpha_test) { return m != Blend::Replac
 #if defined(__SSE2__)
 namespace sse2 {
 
-inline __m128i div255(__m128i x) {
-    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+// The same quotient by shifts: for t = x + 128, (t + (t >> 8)) >> 8 is
+// (t * 257) >> 16, as t + t / 256 and t + (t >> 8) lie below the same
+// multiple of 256, and t + (t >> 8) stays below 65536. SIMD128 has no 16-bit
+// high multiply (the web build makes _mm_mulhi_epu16 of two widening
+// multiplies and a shuffle), so the web build divides by shifts.
+inline __m128i div255_by_shifts(__m128i x) {
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
-inline __m128i alphas(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+// div255 of x once the 128 is added (t = x + 128).
+inline __m128i div255_of_rounded(__m128i t) {
+#if defined(__wasm_simd128__)
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+#else
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+#endif
+}
+inline __m128i div255(__m128i x) {
+#if defined(__wasm_simd128__)
+    return div255_by_shifts(x);
+#else
+    return div255_of_rounded(_mm_add_epi16(x, _mm_set1_epi16(128)));
+#endif
+}
+inline __m128i alphas(__m128i v) {
+#if defined(__wasm_simd128__)
+    return wasm_i16x8_shuffle(v, v, 3, 3, 3, 3, 7, 7, 7, 7);  // one shuffle, not two
+#else
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+#endif
+}
 inline __m128i zero_alpha(__m128i px) {
     return _mm_cmpeq_epi32(_mm_and_si128(px, _mm_set1_epi32(static_cast<int>(0xFF000000u))), _mm_setzero_si128());
 }
+// Whether all four pixels are opaque (alpha 255). SIMD128's bitmask is slow
+// on some processors (ARM), its any-true test cheap everywhere: no alpha
+// bit is missing.
+inline bool all_opaque(__m128i px) {
+#if defined(__wasm_simd128__)
+    return !wasm_v128_any_true(wasm_v128_andnot(_mm_set1_epi32(static_cast<int>(0xFF000000u)), px));
+#else
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(px, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi8(-1))) == 0xFFFF;
+#endif
+}
+// Whether all four pixels are clear (alpha 0).
+inline bool all_clear(__m128i px) {
+#if defined(__wasm_simd128__)
+    return !wasm_v128_any_true(_mm_and_si128(px, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+#else
+    return _mm_movemask_epi8(zero_alpha(px)) == 0xFFFF;
+#endif
+}
+// The four factors (each 0 to 255) twice, as one 64-bit value repeated:
+// made in one step where eight lanes one by one would cost a short span more
+// than its blend.
 inline __m128i shade_lanes(const Shade& sh) {
-    return _mm_set_epi16(static_cast<short>(sh.a), static_cast<short>(sh.b), static_cast<short>(sh.g),
-                         static_cast<short>(sh.r), static_cast<short>(sh.a), static_cast<short>(sh.b),
-                         static_cast<short>(sh.g), static_cast<short>(sh.r));
+    const std::uint64_t four = static_cast<std::uint64_t>(sh.r & 0xFFFF) | static_cast<std::uint64_t>(sh.g & 0xFFFF) << 16 |
+                               static_cast<std::uint64_t>(sh.b & 0xFFFF) << 32 | static_cast<std::uint64_t>(sh.a & 0xFFFF) << 48;
+    return _mm_set1_epi64x(static_cast<long long>(four));
 }
 
 template <Blend M, bool Shaded>
@@ -104,8 +156,7 @@ inline __m128i blend4(__m128i s, __m128i d, __m128i shade, __m128i keep, bool al
     if constexpr (M == Blend::Replace) {
         o = s;
         if (alpha_test) keep = _mm_or_si128(keep, zero_alpha(s));
-    } else if (M == Blend::Normal && _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(s, _mm_set1_epi32(0x00FFFFFF)),
-                                                                     _mm_set1_epi8(-1))) == 0xFFFF) {
+    } else if (M == Blend::Normal && all_opaque(s)) {
         // All four opaque: the blend gives the source itself.
         o = s;
     } else {
@@ -139,9 +190,6 @@ inline __m128i blend4(__m128i s, __m128i d, __m128i shade, __m128i keep, bool al
 // too (255 * a + dst.a * (255 - a) over 255 is the a + div255(dst.a * (255 -
 // a)) of put()), with no factors to spread. A tint still multiplies the
 // colour first (`tint` holds it, 255 for alpha), as the shade would.
-inline bool all_opaque(__m128i px) {
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(px, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi8(-1))) == 0xFFFF;
-}
 inline __m128i tint_lanes(const Shade& sh) { return shade_lanes(Shade{sh.r, sh.g, sh.b, 255}); }
 inline bool tinted(const Shade& sh) { return sh.r != 255 || sh.g != 255 || sh.b != 255; }
 inline __m128i opaque_under_alpha(__m128i s, __m128i d, __m128i a, __m128i ia, __m128i tint, bool tinted,
@@ -204,9 +252,9 @@ inline NormalGroup normal_group(__m128i s, const NormalFactors& f) {
 inline __m128i normal_out(const NormalGroup& g, __m128i d, const NormalFactors& f) {
     __m128i o = g.o;
     if (!g.opaque) {
-        const __m128i zero = _mm_setzero_si128(), m = _mm_set1_epi16(257);
-        const __m128i ol = _mm_mulhi_epu16(_mm_add_epi16(g.pl, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), g.il)), m);
-        const __m128i oh = _mm_mulhi_epu16(_mm_add_epi16(g.ph, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), g.ih)), m);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ol = div255_of_rounded(_mm_add_epi16(g.pl, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), g.il)));
+        const __m128i oh = div255_of_rounded(_mm_add_epi16(g.ph, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), g.ih)));
         o = _mm_packus_epi16(ol, oh);
     }
     return f.whole ? o : _mm_or_si128(_mm_and_si128(f.keep, d), _mm_andnot_si128(f.keep, o));
@@ -244,6 +292,23 @@ template <bool Shaded>
     }
 }
 
+// The first k (1 to 3) pixels at p in the first lanes, the others clear, and
+// the first k lanes of v stored at p: a copy of a few bytes whose length is
+// known only at run time costs more (a call, in the web build).
+inline __m128i load_pixels(const std::uint8_t* p, int k) {
+    std::int32_t last;
+    std::memcpy(&last, p + (k - 1) * 4, 4);
+    if (k == 1) return _mm_cvtsi32_si128(last);
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return k == 2 ? two : _mm_unpacklo_epi64(two, _mm_cvtsi32_si128(last));
+}
+inline void store_pixels(std::uint8_t* p, __m128i v, int k) {
+    if (k >= 2) _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (k == 2) return;
+    const std::int32_t last = _mm_cvtsi128_si32(k == 1 ? v : _mm_srli_si128(v, 8));
+    std::memcpy(p + (k - 1) * 4, &last, 4);
+}
+
 // Pixels [i, n) of the span: groups of four, then the last one to three as
 // a group through a copy, so a short span (a turned sprite's row) costs one
 // group.
@@ -258,7 +323,18 @@ inline void blend_rest(std::uint8_t* d, const std::uint8_t* s, int i, int n, con
     const bool tint_on = tinted(sh), constant_alpha = M == Blend::Normal && Shaded && sh.a != 255;
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
-        if (skip && _mm_movemask_epi8(zero_alpha(sv)) == 0xFFFF) continue;
+        if (skip && all_clear(sv)) {
+            // As avx2::blend_groups does: the clear stretch after a clear
+            // group is passed over 16 pixels a test.
+            while (i + 20 <= n) {
+                const __m128i* const at = reinterpret_cast<const __m128i*>(s + (i + 4) * 4);
+                if (!all_clear(_mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                            _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)))))
+                    break;
+                i += 16;
+            }
+            continue;
+        }
         __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
         if (constant_alpha && all_opaque(sv)) {
             _mm_storeu_si128(dp, opaque_under_alpha(sv, _mm_loadu_si128(dp), a, ia, tint, tint_on, keep));
@@ -266,17 +342,50 @@ inline void blend_rest(std::uint8_t* d, const std::uint8_t* s, int i, int n, con
         }
         _mm_storeu_si128(dp, blend4<M, Shaded>(sv, _mm_loadu_si128(dp), shade, keep, alpha_test));
     }
-    if (i < n) {
-        const std::size_t bytes = static_cast<std::size_t>(n - i) * 4;
-        alignas(16) std::uint8_t ts[16] = {}, td[16] = {};
-        std::memcpy(ts, s + i * 4, bytes);
-        std::memcpy(td, d + i * 4, bytes);
-        const __m128i out = blend4<M, Shaded>(_mm_load_si128(reinterpret_cast<const __m128i*>(ts)),
-                                              _mm_load_si128(reinterpret_cast<const __m128i*>(td)), shade, keep,
-                                              alpha_test);
-        _mm_store_si128(reinterpret_cast<__m128i*>(td), out);
-        std::memcpy(d + i * 4, td, bytes);
+    if (i < n)
+        store_pixels(d + i * 4, blend4<M, Shaded>(load_pixels(s + i * 4, n - i), load_pixels(d + i * 4, n - i), shade,
+                                                  keep, alpha_test),
+                     n - i);
+}
+
+// split_alpha and merge_alpha over the span's whole groups of sixteen
+// (avx2's do 32 and 8); each returns how many pixels were done.
+inline int split_alpha_groups(std::uint8_t* d, std::uint8_t* alpha, int n) {
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128i* const dp = reinterpret_cast<__m128i*>(d + i * 4);
+        const __m128i v0 = _mm_loadu_si128(dp), v1 = _mm_loadu_si128(dp + 1);
+        const __m128i v2 = _mm_loadu_si128(dp + 2), v3 = _mm_loadu_si128(dp + 3);
+        // Alphas below 256 pass the signed narrowing unchanged.
+        const __m128i a01 = _mm_packs_epi32(_mm_srli_epi32(v0, 24), _mm_srli_epi32(v1, 24));
+        const __m128i a23 = _mm_packs_epi32(_mm_srli_epi32(v2, 24), _mm_srli_epi32(v3, 24));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + i), _mm_packus_epi16(a01, a23));
+        _mm_storeu_si128(dp, _mm_or_si128(v0, opaque));
+        _mm_storeu_si128(dp + 1, _mm_or_si128(v1, opaque));
+        _mm_storeu_si128(dp + 2, _mm_or_si128(v2, opaque));
+        _mm_storeu_si128(dp + 3, _mm_or_si128(v3, opaque));
     }
+    return i;
+}
+
+inline int merge_alpha_groups(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* alpha, int n) {
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF), zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        // Each alpha byte moved to the top of its pixel: interleaved with
+        // zeros below it twice.
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
+        const __m128i lo = _mm_unpacklo_epi8(zero, a), hi = _mm_unpackhi_epi8(zero, a);
+        const __m128i top[4] = {_mm_unpacklo_epi16(zero, lo), _mm_unpackhi_epi16(zero, lo),
+                                _mm_unpacklo_epi16(zero, hi), _mm_unpackhi_epi16(zero, hi)};
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + (i + k * 4) * 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + (i + k * 4) * 4),
+                             _mm_or_si128(_mm_and_si128(v, colour), top[k]));
+        }
+    }
+    return i;
 }
 
 }  // namespace sse2
@@ -672,6 +781,45 @@ VL_AVX2 void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t st
 }  // namespace avx2
 #endif
 
+#if defined(__SSE2__)
+namespace sse2 {
+// avx2::glyph_rows four pixels at a time, the same arguments and the same
+// pixels: each group of coverage bytes becomes its texels in registers, not
+// through a row in memory read back as it is written. Coverage times a8 fits
+// a 16-bit lane.
+template <Blend M>
+void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, std::size_t readable, int n, int rows,
+                int room, std::uint32_t colour, int a8, unsigned writes, bool alpha_test) {
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour)), zero = _mm_setzero_si128();
+    const __m128i keep_unwritten = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(a8));
+    for (int i = 0; i < n; i += 4, d += 16, cov += 4, readable -= 4, room -= 4) {
+        const int lanes_n = std::min(4, n - i);
+        const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(lanes_n), _mm_set_epi32(3, 2, 1, 0));
+        const __m128i keep = _mm_or_si128(keep_unwritten, _mm_andnot_si128(lanes, _mm_set1_epi32(-1)));
+        std::uint8_t* to = d;
+        const std::uint8_t* from = cov;
+        std::size_t left = readable;
+        for (int j = 0; j < rows; ++j, to += 640 * 4, from += stride, left -= stride) {
+            std::uint32_t bytes = 0;
+            if (left >= 4) std::memcpy(&bytes, from, 4);
+            else
+                for (int k = 0; k < lanes_n; ++k) bytes |= static_cast<std::uint32_t>(from[k]) << (8 * k);
+            __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero);
+            if (a8 != 255) a = div255(_mm_mullo_epi16(a, weight));
+            const __m128i sv = _mm_and_si128(_mm_or_si128(c, _mm_slli_epi32(_mm_unpacklo_epi16(a, zero), 24)), lanes);
+            if (room >= 4) {
+                __m128i* const dp = reinterpret_cast<__m128i*>(to);
+                _mm_storeu_si128(dp, blend4<M, false>(sv, _mm_loadu_si128(dp), sv, keep, alpha_test));
+            } else {
+                store_pixels(to, blend4<M, false>(sv, load_pixels(to, room), sv, keep, alpha_test), room);
+            }
+        }
+    }
+}
+}  // namespace sse2
+#endif
+
 // Writes the n source pixels at s, shaded, over the n pixels at d.
 template <Blend M>
 inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shade& sh, unsigned writes,
@@ -684,6 +832,7 @@ inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shad
                    : avx2::blend_groups<M, false>(d, s, n, sh, writes, alpha_test);
 #endif
 #if defined(__SSE2__)
+    if (i == n) return;  // AVX2 did the whole span
     if (shaded) sse2::blend_rest<M, true>(d, s, i, n, sh, writes, alpha_test);
     else sse2::blend_rest<M, false>(d, s, i, n, sh, writes, alpha_test);
 #else
@@ -818,7 +967,8 @@ public:
     GroupMapper(const Placement& pl, const TexelRegion& t)
         : x_(_mm_set1_pd(pl.x)), c_(_mm_set1_pd(pl.c)), s_(_mm_set1_pd(pl.s)), ixs_(_mm_set1_pd(pl.ixs)),
           iys_(_mm_set1_pd(pl.iys)), ox_(_mm_set1_pd(pl.ox)), oy_(_mm_set1_pd(pl.oy)), x0_(_mm_set1_pd(t.x0)),
-          x1_(_mm_set1_pd(t.x1)), y0_(_mm_set1_pd(t.y0)), y1_(_mm_set1_pd(t.y1)), t_(t) {}
+          x1_(_mm_set1_pd(t.x1)), y0_(_mm_set1_pd(t.y0)), y1_(_mm_set1_pd(t.y1)), width_(_mm_set1_epi32(t.width)),
+          texels_(reinterpret_cast<const int*>(t.rgba)) {}
 
     // `groups` groups of four centres from px0 + 0.5 on row r: groups * 4
     // texels, clear where the centre is off the region.
@@ -840,33 +990,52 @@ public:
     // The same for the centres given, two in each.
     VL_GROUP_INLINE __m128i texels(__m128d sdy, __m128d cdy, __m128d lo, __m128d hi) const {
         __m128d lx0, ly0, lx1, ly1;
-        const int in = map(lo, sdy, cdy, lx0, ly0) | map(hi, sdy, cdy, lx1, ly1) << 2;
-        if (in == 0) return _mm_setzero_si128();
-        return _mm_set_epi32(texel(in & 8, high(lx1), high(ly1)), texel(in & 4, low(lx1), low(ly1)),
-                             texel(in & 2, high(lx0), high(ly0)), texel(in & 1, low(lx0), low(ly0)));
+        const __m128d in0 = map(lo, sdy, cdy, lx0, ly0), in1 = map(hi, sdy, cdy, lx1, ly1);
+#if defined(__wasm_simd128__)
+        // Whole numbers of two reals at once (of a real in range, what
+        // static_cast<int> gives) and a multiply of four: the texel offsets
+        // come out in one vector, with no branch a lane. Lanes off the
+        // region read texel 0 instead and come out clear.
+        const v128_t lanes = wasm_i32x4_shuffle(in0, in1, 0, 2, 4, 6);
+        if (!wasm_v128_any_true(lanes)) return _mm_setzero_si128();
+        const v128_t ix = wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(lx0),
+                                             wasm_i32x4_trunc_sat_f64x2_zero(lx1), 0, 1, 4, 5);
+        const v128_t iy = wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(ly0),
+                                             wasm_i32x4_trunc_sat_f64x2_zero(ly1), 0, 1, 4, 5);
+        const v128_t at = wasm_v128_and(wasm_i32x4_add(wasm_i32x4_mul(iy, width_), ix), lanes);
+        const v128_t got = wasm_i32x4_make(texels_[wasm_i32x4_extract_lane(at, 0)], texels_[wasm_i32x4_extract_lane(at, 1)],
+                                           texels_[wasm_i32x4_extract_lane(at, 2)], texels_[wasm_i32x4_extract_lane(at, 3)]);
+        return static_cast<__m128i>(wasm_v128_and(got, lanes));
+#else
+        // The same with SSE2's whole numbers, two reals at once, and its
+        // multiply of the even lanes, done twice: no branch a lane.
+        const __m128i lanes =
+            _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(in0), _mm_castpd_ps(in1), _MM_SHUFFLE(2, 0, 2, 0)));
+        if (_mm_movemask_epi8(lanes) == 0) return _mm_setzero_si128();
+        const __m128i ix = _mm_unpacklo_epi64(_mm_cvttpd_epi32(lx0), _mm_cvttpd_epi32(lx1));
+        const __m128i iy = _mm_unpacklo_epi64(_mm_cvttpd_epi32(ly0), _mm_cvttpd_epi32(ly1));
+        const __m128i even = _mm_mul_epu32(iy, width_), odd = _mm_mul_epu32(_mm_srli_epi64(iy, 32), width_);
+        const __m128i rows = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                                                _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+        alignas(16) std::uint32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(_mm_add_epi32(rows, ix), lanes));
+        const __m128i got = _mm_set_epi32(texels_[at[3]], texels_[at[2]], texels_[at[1]], texels_[at[0]]);
+        return _mm_and_si128(got, lanes);
+#endif
     }
 
 private:
-    VL_GROUP_INLINE int map(__m128d centre, __m128d sdy, __m128d cdy, __m128d& lx, __m128d& ly) const {
+    // The centres' points in the frame, and which lie on the region.
+    VL_GROUP_INLINE __m128d map(__m128d centre, __m128d sdy, __m128d cdy, __m128d& lx, __m128d& ly) const {
         const __m128d dx = _mm_sub_pd(centre, x_);
         lx = _mm_add_pd(ox_, _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(c_, dx), sdy), ixs_));
         ly = _mm_add_pd(oy_, _mm_mul_pd(_mm_add_pd(_mm_mul_pd(s_, dx), cdy), iys_));
-        return _mm_movemask_pd(_mm_and_pd(_mm_and_pd(_mm_cmpge_pd(lx, x0_), _mm_cmplt_pd(lx, x1_)),
-                                          _mm_and_pd(_mm_cmpge_pd(ly, y0_), _mm_cmplt_pd(ly, y1_))));
-    }
-    static double low(__m128d v) { return _mm_cvtsd_f64(v); }
-    static double high(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
-    VL_GROUP_INLINE int texel(int inside, double lx, double ly) const {
-        if (!inside) return 0;
-        int v;
-        std::memcpy(&v,
-                    t_.rgba + (static_cast<std::size_t>(static_cast<int>(ly)) * static_cast<std::size_t>(t_.width) +
-                               static_cast<std::size_t>(static_cast<int>(lx))) * 4,
-                    4);
-        return v;
+        return _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(lx, x0_), _mm_cmplt_pd(lx, x1_)),
+                          _mm_and_pd(_mm_cmpge_pd(ly, y0_), _mm_cmplt_pd(ly, y1_)));
     }
     __m128d x_, c_, s_, ixs_, iys_, ox_, oy_, x0_, x1_, y0_, y1_;
-    const TexelRegion& t_;
+    __m128i width_;
+    const int* texels_;
 };
 }  // namespace sse2
 #endif
@@ -1030,6 +1199,9 @@ inline void split_alpha(std::uint8_t* d, std::uint8_t* alpha, int n) {
         i += avx2::split_alpha_groups(d + i * 4, alpha + i, n - i);
     }
 #endif
+#if defined(__SSE2__)
+    i += sse2::split_alpha_groups(d + i * 4, alpha + i, n - i);
+#endif
     for (; i < n; ++i) alpha[i] = d[i * 4 + 3], d[i * 4 + 3] = 255;
 }
 
@@ -1039,6 +1211,9 @@ inline void merge_alpha(std::uint8_t* d, const std::uint8_t* s, const std::uint8
     int i = 0;
 #if defined(VL_RASTER_AVX2)
     if (n >= 8 && avx2::available()) i = avx2::merge_alpha_groups(d, s, alpha, n);
+#endif
+#if defined(__SSE2__)
+    i += sse2::merge_alpha_groups(d + i * 4, s + i * 4, alpha + i, n - i);
 #endif
     for (; i < n; ++i) {
         std::memcpy(d + i * 4, s + i * 4, 3);
@@ -1309,6 +1484,20 @@ inline void view_row_one_by_one(std::uint8_t* d, const ViewRow& r, int i, int n)
     }
 }
 
+#if defined(__SSE2__)
+namespace sse2 {
+// Four screen pixels of a turned view: the room pixels at the offsets `at`
+// in the lanes set in `lanes`, opaque black in the others (which read pixel
+// 0 instead).
+inline void store_room_pixels(__m128i* to, const int* room, __m128i at_v, __m128i lanes) {
+    alignas(16) std::uint32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(at_v, lanes));
+    const __m128i got = _mm_set_epi32(room[at[3]], room[at[2]], room[at[1]], room[at[0]]);
+    _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(got, lanes), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+}  // namespace sse2
+#endif
+
 #if defined(VL_RASTER_AVX2)
 namespace avx2 {
 // Four pixels at a time; returns how many were done. The screen row starts
@@ -1334,17 +1523,65 @@ VL_AVX2 inline int view_row_groups(std::uint8_t* d, const ViewRow& r, int n) {
         }
         const __m128i lanes = _mm256_castsi256_si128(
             _mm256_permutevar8x32_epi32(_mm256_castpd_si256(inside), _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0)));
-        // Lanes outside read pixel 0 instead, and come out black.
-        const __m128i at_v = _mm_and_si128(
-            _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(ry), width), _mm256_cvttpd_epi32(rx)), lanes);
-        alignas(16) std::uint32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), at_v);
-        const __m128i got = _mm_set_epi32(room[at[3]], room[at[2]], room[at[1]], room[at[0]]);
-        _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(got, lanes), opaque));
+        sse2::store_room_pixels(
+            to, room, _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(ry), width), _mm256_cvttpd_epi32(rx)), lanes);
     }
     return i;
 }
 }  // namespace avx2
+#endif
+
+#if defined(__SSE2__)
+namespace sse2 {
+// avx2::view_row_groups in two pairs of lanes: four pixels at a time, their
+// room offsets in one vector (a row of 640 is y * 512 + y * 128); returns
+// how many were done.
+inline int view_row_groups(std::uint8_t* d, const ViewRow& r, int n) {
+    const __m128d ccx = _mm_set1_pd(r.ccx), ccy = _mm_set1_pd(r.ccy);
+    const __m128d sy = _mm_set1_pd(r.sy), cy = _mm_set1_pd(r.cy);
+    const __m128d zero = _mm_setzero_pd(), w = _mm_set1_pd(640), h = _mm_set1_pd(480);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const int* const room = reinterpret_cast<const int*>(r.room);
+    const auto inside = [&](__m128d rx, __m128d ry) {
+        return _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(rx, zero), _mm_cmplt_pd(rx, w)),
+                          _mm_and_pd(_mm_cmpge_pd(ry, zero), _mm_cmplt_pd(ry, h)));
+    };
+    // Two pairs of reals made whole, as static_cast does for those in range
+    // (the others are masked off).
+    const auto whole = [](__m128d lo, __m128d hi) {
+#if defined(__wasm_simd128__)
+        return wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(lo), wasm_i32x4_trunc_sat_f64x2_zero(hi), 0, 1, 4, 5);
+#else
+        return _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
+#endif
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128d rx0 = _mm_add_pd(ccx, _mm_sub_pd(_mm_loadu_pd(r.cx + i), sy));
+        const __m128d rx1 = _mm_add_pd(ccx, _mm_sub_pd(_mm_loadu_pd(r.cx + i + 2), sy));
+        const __m128d ry0 = _mm_add_pd(ccy, _mm_add_pd(_mm_loadu_pd(r.sx + i), cy));
+        const __m128d ry1 = _mm_add_pd(ccy, _mm_add_pd(_mm_loadu_pd(r.sx + i + 2), cy));
+        // The comparisons' 64-bit lane masks narrowed to 32 bits.
+        const __m128i lanes = _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castpd_ps(inside(rx0, ry0)), _mm_castpd_ps(inside(rx1, ry1)), _MM_SHUFFLE(2, 0, 2, 0)));
+        __m128i* const to = reinterpret_cast<__m128i*>(d + i * 4);
+#if defined(__wasm_simd128__)
+        const bool none = !wasm_v128_any_true(lanes);
+#else
+        const bool none = _mm_movemask_epi8(lanes) == 0;
+#endif
+        if (none) {
+            _mm_storeu_si128(to, opaque);
+            continue;
+        }
+        const __m128i iy = whole(ry0, ry1);
+        store_room_pixels(to, room,
+                          _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(iy, 9), _mm_slli_epi32(iy, 7)), whole(rx0, rx1)),
+                          lanes);
+    }
+    return i;
+}
+}  // namespace sse2
 #endif
 
 // The n pixels at d, a row of the opaque black screen, as the turned view
@@ -1352,27 +1589,9 @@ VL_AVX2 inline int view_row_groups(std::uint8_t* d, const ViewRow& r, int n) {
 inline void view_row(std::uint8_t* d, const ViewRow& r, int n) {
     int i = 0;
 #if defined(VL_RASTER_AVX2)
-    if (avx2::available()) i = avx2::view_row_groups(d, r, n);
-#endif
-#if defined(__SSE2__)
-    const __m128d ccx = _mm_set1_pd(r.ccx), ccy = _mm_set1_pd(r.ccy);
-    const __m128d sy = _mm_set1_pd(r.sy), cy = _mm_set1_pd(r.cy);
-    const __m128d zero = _mm_setzero_pd(), w = _mm_set1_pd(640), h = _mm_set1_pd(480);
-    for (; i + 2 <= n; i += 2) {
-        const __m128d rx = _mm_add_pd(ccx, _mm_sub_pd(_mm_loadu_pd(r.cx + i), sy));
-        const __m128d ry = _mm_add_pd(ccy, _mm_add_pd(_mm_loadu_pd(r.sx + i), cy));
-        const int mask = _mm_movemask_pd(_mm_and_pd(_mm_and_pd(_mm_cmpge_pd(rx, zero), _mm_cmplt_pd(rx, w)),
-                                                    _mm_and_pd(_mm_cmpge_pd(ry, zero), _mm_cmplt_pd(ry, h))));
-        if (mask == 0) continue;
-        alignas(16) double x[2], y[2];
-        _mm_store_pd(x, rx), _mm_store_pd(y, ry);
-        for (int k = 0; k < 2; ++k) {
-            if (!(mask & (1 << k))) continue;
-            std::uint8_t* const p = d + (i + k) * 4;
-            std::memcpy(p, r.room + (static_cast<std::size_t>(y[k]) * 640 + static_cast<std::size_t>(x[k])) * 4, 3);
-            p[3] = 255;
-        }
-    }
+    i = avx2::available() ? avx2::view_row_groups(d, r, n) : sse2::view_row_groups(d, r, n);
+#elif defined(__SSE2__)
+    i = sse2::view_row_groups(d, r, n);
 #endif
     view_row_one_by_one(d, r, i, n);
 }

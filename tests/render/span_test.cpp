@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -95,6 +96,20 @@ TEST(Span, BlendedSpansArePutPixelByPixel) {
                         }
     EXPECT_GT(cases, 1000);
 }
+
+#if defined(__SSE2__)
+TEST(Span, Div255ByShiftsIsTheQuotientOfEveryProduct) {
+    // The web build's division, checked here on every value a blend divides
+    // (up to 255 * 255), eight lanes at a time.
+    for (int x = 0; x <= 255 * 255; x += 8) {
+        alignas(16) std::uint16_t in[8], out[8];
+        for (int k = 0; k < 8; ++k) in[k] = static_cast<std::uint16_t>(std::min(x + k, 255 * 255));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                        sse2::div255_by_shifts(_mm_load_si128(reinterpret_cast<const __m128i*>(in))));
+        for (int k = 0; k < 8; ++k) ASSERT_EQ(out[k], div255(in[k])) << in[k];
+    }
+}
+#endif
 
 TEST(Span, LongClearStretchesArePassedOverExactly) {
     // Rows like the background's: long clear stretches between short shapes,
@@ -206,8 +221,76 @@ TEST(Span, ColourSpansAndCopiesArePixelByPixel) {
         copy_opaque_reversed(mirrored.data(), &src[44 * 4], n);
         ASSERT_EQ(where(want_f, forward), "") << "copy for " << n;
         ASSERT_EQ(where(want_m, mirrored), "") << "mirrored copy for " << n;
+        // The alpha put aside (the frame made opaque) and back again; the
+        // span and the four-wide kernels on their own.
+        std::vector<std::uint8_t> want_split(dst), want_merged(dst), want_alpha(48, 7);
+        for (int i = 0; i < n; ++i) {
+            const std::size_t p = static_cast<std::size_t>(i) * 4;
+            want_alpha[static_cast<std::size_t>(i)] = dst[p + 3];
+            want_split[p + 3] = 255;
+            std::memcpy(&want_merged[p], &src[p], 3);
+            want_merged[p + 3] = dst[p + 3];
+        }
+        for (bool by_fours : {false, true}) {
+#if !defined(__SSE2__)
+            if (by_fours) continue;
+#endif
+            std::vector<std::uint8_t> split(dst), merged(dst), alpha(48, 7);
+            int done = 0;
+#if defined(__SSE2__)
+            if (by_fours) done = sse2::split_alpha_groups(split.data(), alpha.data(), n);
+#endif
+            split_alpha(&split[static_cast<std::size_t>(done) * 4], &alpha[static_cast<std::size_t>(done)], n - done);
+            done = 0;
+#if defined(__SSE2__)
+            if (by_fours) done = sse2::merge_alpha_groups(merged.data(), src.data(), alpha.data(), n);
+#endif
+            const std::size_t at = static_cast<std::size_t>(done) * 4;
+            merge_alpha(&merged[at], &src[at], &alpha[static_cast<std::size_t>(done)], n - done);
+            const std::string how = std::string(by_fours ? "by fours" : "span") + " for " + std::to_string(n);
+            ASSERT_EQ(where(want_split, split), "") << "split, " << how;
+            ASSERT_EQ(where(want_alpha, alpha), "") << "alphas put aside, " << how;
+            ASSERT_EQ(where(want_merged, merged), "") << "merged, " << how;
+        }
     }
 }
+
+#if defined(__SSE2__)
+TEST(Span, GlyphRowsAreTheirTexelsPutPixelByPixel) {
+    // A glyph of n columns and three rows at the end of picture rows with
+    // `room` pixels left, its coverage ending where its last row does (no
+    // byte past it is readable), drawn by the four-wide kernel and by put()
+    // of each texel: its colour, alpha the coverage shaded by a8.
+    Random rng(16);
+    constexpr int kRows = 3;
+    for (Blend blend : kBlends)
+        for (bool alpha_test : {false, true})
+            for (unsigned writes : kWrites)
+                for (int a8 : {255, 100})
+                    for (int n = 1; n <= 13; ++n)
+                        for (int room : {n, n + 1, n + 3, 40}) {
+                            const auto picture = pixels(rng, 640 * kRows);
+                            std::vector<std::uint8_t> cov(static_cast<std::size_t>(n * kRows));
+                            for (auto& c : cov) c = static_cast<std::uint8_t>(rng.integer(0, 3) == 0 ? 0 : rng.integer(0, 255));
+                            auto want = picture, got = picture;
+                            const std::size_t x0 = static_cast<std::size_t>(640 - room);
+                            with_blend(blend, [&](auto mode) {
+                                constexpr Blend M = decltype(mode)::value;
+                                for (int j = 0; j < kRows; ++j)
+                                    for (int i = 0; i < n; ++i) {
+                                        const int c = cov[static_cast<std::size_t>(j * n + i)];
+                                        put<M>(&want[((static_cast<std::size_t>(j) * 640) + x0 + static_cast<std::size_t>(i)) * 4],
+                                               30, 200, 90, a8 == 255 ? c : div255(c * a8), writes, alpha_test);
+                                    }
+                                sse2::glyph_rows<M>(&got[x0 * 4], cov.data(), static_cast<std::size_t>(n), cov.size(), n, kRows,
+                                                    room, 30u | 200u << 8 | 90u << 16, a8, writes, alpha_test);
+                            });
+                            ASSERT_EQ(where(want, got), "") << "blend " << static_cast<int>(blend) << " test " << alpha_test
+                                                            << " writes " << writes << " a8 " << a8 << " for " << n
+                                                            << " with room " << room;
+                        }
+}
+#endif
 
 // Short rows of a turned frame written by the group kernels against texel_at
 // and put(), over a whole picture: rows of 1 to 12 pixels, some running to the
@@ -282,6 +365,31 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
     EXPECT_GT(edge, 40);
 }
 
+#if defined(__SSE2__)
+TEST(Span, TurnedViewRowsByFoursArePixelByPixel) {
+    // Rows of a view turned by random angles about random centres, some
+    // points in the room and some off it on every side: the four-wide
+    // groups, then the last few one by one, against each pixel on its own.
+    Random rng(17);
+    std::vector<std::uint8_t> room(640 * 480 * 4);
+    for (auto& b : room) b = static_cast<std::uint8_t>(rng.integer(0, 255));
+    std::vector<double> cx(640), sx(640);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int n = static_cast<int>(rng.integer(0, 640));
+        const double angle = rng.real(0, 6.3), scale = rng.real(0.3, 2);
+        for (int i = 0; i < n; ++i) cx[static_cast<std::size_t>(i)] = std::cos(angle) * (i - n / 2.0) * scale,
+                                    sx[static_cast<std::size_t>(i)] = std::sin(angle) * (i - n / 2.0) * scale;
+        const ViewRow r{room.data(), cx.data(), sx.data(), rng.real(-50, 690), rng.real(-50, 530), rng.real(-300, 300),
+                        rng.real(-300, 300)};
+        std::vector<std::uint8_t> want(640 * 4), got(640 * 4);
+        for (std::size_t i = 0; i < want.size(); i += 4) want[i + 3] = got[i + 3] = 255;
+        view_row_one_by_one(want.data(), r, 0, n);
+        view_row_one_by_one(got.data(), r, sse2::view_row_groups(got.data(), r, n), n);
+        ASSERT_EQ(where(want, got), "") << "trial " << trial << ", " << n << " pixels";
+    }
+}
+#endif
+
 TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
     // A 23 x 17 frame whose texels say where they are.
     constexpr int w = 23, h = 17;
@@ -304,7 +412,7 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
         for (int py = 0; py < 64; py += 3) {
             const Placement::Row r = pl.row(py + 0.5);
             const int px0 = static_cast<int>(rng.integer(-4, 40)), n = static_cast<int>(rng.integer(0, 41));
-            std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0), got(want), one(want);
+            std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0), got(want), one(want), four(want);
             for (int i = 0; i < n; ++i) {
                 int ix, iy;
                 if (!pl.texel_at(px0 + i + 0.5, py + 0.5, w, h, ix, iy)) continue;
@@ -317,8 +425,17 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
             gather_row(pl, r, px0, n, t, got.data());
             got.resize(want.size());
             gather_row_one_by_one(pl, r, px0, n, t, one.data());
+#if defined(__SSE2__)
+            // The SSE2 mapper, whatever path the machine takes.
+            four.resize(static_cast<std::size_t>((n + 3) / 4) * 16);
+            sse2::GroupMapper(pl, t).gather(r, px0, (n + 3) / 4, four.data());
+            four.resize(want.size());
+#else
+            four = want;
+#endif
             ASSERT_EQ(where(want, got), "") << "trial " << trial << " row " << py << " from " << px0;
             ASSERT_EQ(where(want, one), "") << "one by one, trial " << trial << " row " << py << " from " << px0;
+            ASSERT_EQ(where(want, four), "") << "by fours, trial " << trial << " row " << py << " from " << px0;
         }
         ++placed;
     }

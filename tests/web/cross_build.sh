@@ -42,7 +42,9 @@ run() {
     echo "$?" >"$work/$name.$build.code"
 }
 
-shots="1500 4000 7000 10000 13000"
+# Every 500th frame: the web build has kernels of its own (SIMD128 in place
+# of emulated SSE2), and the states' hashes do not see the pixels.
+shots=$(seq -s ' ' 500 500 13000)
 for build in desktop web; do
     args=""
     for f in $shots; do args="$args --screenshot $f:$work/playthrough-$f.$build.png"; done
