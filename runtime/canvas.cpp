@@ -381,6 +381,7 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                       to_int(std::floor(miny) - 1, 0, H),
                       to_int(std::floor(maxy) + 1, -1, H - 1)};
     if (d.cx0 > d.cx1 || d.cy0 > d.cy1) return;
+    if (notes.ink) notes.ink->add(d.cy0, d.cy1, d.cx0, d.cx1);
     const auto draw_rows = [&](const TexelDraw& rows) {
         notes.before(dst, rows.cy0, rows.cy1);
         raster::with_blend(pen.blend, [&](auto mode) {
@@ -411,10 +412,36 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
     }
 }
 
+// Where a fill stores opaque black into what it writes (the box's black
+// inside, its mask's inside), the pixels that hold it already: outside the
+// target's ink, and in the alpha channel of rows whose alpha is not lowered.
+struct Clean {
+    const Ink* ink = nullptr;  // null: the fill stores something else
+    std::bitset<Picture::kHeight> lowered;
+};
+
+// Whether a fill of s with this pen stores opaque black into every channel
+// it writes, whatever the destination held.
+inline bool stores_black(const Source& s, const Pen& pen) {
+    const bool stores = pen.blend == Blend::Replace || (pen.blend == Blend::Normal && s.a == 255);
+    const unsigned w = pen.writes;
+    return stores && !(pen.alpha_test && s.a == 0) && (!(w & 1) || s.r == 0) && (!(w & 2) || s.g == 0) && (!(w & 4) || s.b == 0) &&
+           (!(w & 8) || s.a == 255);
+}
+
+// What a fill into a picture with this ink and these rows of lowered alpha
+// may pass over.
+inline Clean clean_for(const Source& s, const Pen& pen, const Ink& ink, const std::bitset<H>& lowered) {
+    Clean c;
+    if (stores_black(s, pen)) c.ink = &ink, c.lowered = lowered;
+    return c;
+}
+
 // A constant source over the same span [x0, x1] of the rows [y0, y1]: the
 // clipping and the choice of kernel are made once for all of them.
 template <Blend M>
-inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Source& s, const Pen& pen) {
+inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Source& s, const Pen& pen,
+                       const Clean& clean) {
     y0 = std::max(y0, 0), y1 = std::min(y1, H - 1);
     x0 = std::max(x0, 0), x1 = std::min(x1, W - 1);
     if (x1 < x0 || y1 < y0) return;
@@ -422,9 +449,24 @@ inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Sourc
     const bool alpha_test = pen.alpha_test;
     std::uint8_t* d = pixel(dst, x0, y0);
     const int n = x1 - x0 + 1;
+    if (clean.ink) {
+        // Only where the row may hold something else: its whole span where
+        // its alpha is written and may be lowered, else the span's part in
+        // the ink, if colour is written at all.
+        for (int y = y0; y <= y1; ++y, d += W * 4) {
+            const auto row = static_cast<std::size_t>(y);
+            if ((writes & 8) && clean.lowered.test(row)) {
+                raster::store_span(d, n, 0, 0, 0, 255, writes);
+                continue;
+            }
+            if (!(writes & 7)) continue;
+            const int a = std::max<int>(x0, clean.ink->lo[row]), b = std::min<int>(x1, clean.ink->hi[row]);
+            if (a <= b) raster::store_span(d + (a - x0) * 4, b - a + 1, 0, 0, 0, 255, writes);
+        }
+        return;
+    }
     // Where the result does not depend on the destination (blending off, or
-    // an opaque source), the written channels are simply stored: the box's
-    // whole-frame mask fill takes this path.
+    // an opaque source), the written channels are simply stored.
     if (M == Blend::Replace || (M == Blend::Normal && s.a == 255)) {
         if (M == Blend::Replace && alpha_test && s.a == 0) return;
         for (int y = y0; y <= y1; ++y, d += W * 4) raster::store_span(d, n, s.r, s.g, s.b, s.a, writes);
@@ -435,8 +477,8 @@ inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Sourc
 
 // A constant source over one span of a row.
 template <Blend M>
-inline void fill_span(Picture& dst, int y, int x0, int x1, const Source& s, const Pen& pen) {
-    fill_block<M>(dst, y, y, x0, x1, s, pen);
+inline void fill_span(Picture& dst, int y, int x0, int x1, const Source& s, const Pen& pen, const Clean& clean) {
+    fill_block<M>(dst, y, y, x0, x1, s, pen, clean);
 }
 
 // Rounded rectangle geometry in whole pixels: the rows [y0, y1] and, for
@@ -511,6 +553,13 @@ raster::Pen Canvas::pen() const {
 }
 
 namespace {
+// One row of opaque black, to copy from.
+constexpr auto kOpaqueBlackRow = [] {
+    std::array<std::uint8_t, W * 4> row{};
+    for (int x = 0; x < W; ++x) row[static_cast<std::size_t>(x) * 4 + 3] = 255;
+    return row;
+}();
+
 // Opaque black over the whole picture: the first row, then copies of it. The
 // library's copy of rows this long writes without reading the destination
 // first, which vector stores cannot, and wins on a whole frame.
@@ -551,6 +600,7 @@ void RowNotes::before(Picture& p, int y0, int y1) const {
 
 RowNotes Canvas::notes_for(const Pen& p) {
     RowNotes n;
+    if (p.writes & 7) n.ink = &target_ink();
     if (on_screen_) return n;
     // Only these read or write the destination's alpha: a normal blend
     // that leaves alpha alone takes its factors from the source.
@@ -563,8 +613,39 @@ RowNotes Canvas::notes_for(const Pen& p) {
     return n;
 }
 
+void Ink::add(int y0, int y1, int x0, int x1) {
+    x0 = std::max(x0, 0), x1 = std::min(x1, W - 1);
+    if (x1 < x0) return;
+    for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        lo[row] = static_cast<std::int16_t>(std::min<int>(lo[row], x0));
+        hi[row] = static_cast<std::int16_t>(std::max<int>(hi[row], x1));
+    }
+}
+
 void Canvas::begin_frame() {
-    clear_opaque_black(room_);
+    // Only what the buffer may hold besides opaque black is cleared. Its
+    // alpha may be lowered where the room's was, unless the room went to the
+    // screen: then the buffer is the last screen, opaque throughout.
+    std::bitset<H> lowered;
+    if (!room_in_screen_) lowered = alpha_lowered_ | deferred_alpha_.lowered;
+    int whole = 0;
+    for (int y = 0; y < H; ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        if (lowered.test(row)) room_ink_.lo[row] = 0, room_ink_.hi[row] = W - 1;
+        whole += room_ink_.lo[row] == 0 && room_ink_.hi[row] == W - 1;
+    }
+    if (whole == H) {
+        clear_opaque_black(room_);
+    } else {
+        for (int y = 0; y < H; ++y) {
+            const auto row = static_cast<std::size_t>(y);
+            const int lo = room_ink_.lo[row], hi = room_ink_.hi[row];
+            if (lo <= hi) std::memcpy(pixel(room_, lo, y), kOpaqueBlackRow.data() + lo * 4,
+                                      static_cast<std::size_t>(hi - lo + 1) * 4);
+        }
+    }
+    room_ink_.none();
     deferred_alpha_.rows.reset();
     deferred_alpha_.lowered.reset();
     alpha_lowered_.reset();
@@ -598,6 +679,7 @@ void Canvas::bring_room_back() const {
         if (split) raster::merge_alpha(to, from, &room_alpha_[static_cast<std::size_t>(y0) * W], n);
         else std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
     });
+    room_ink_ = screen_ink_;
     room_in_screen_ = false;
 }
 
@@ -730,6 +812,7 @@ void Canvas::ViewMap::room_at(int sx, int sy, double& rx, double& ry) const {
 // than a copy; the old screen's buffer is the next frame's room.
 void Canvas::show_in_place() {
     std::swap(room_.rgba, screen_.rgba);
+    std::swap(room_ink_, screen_ink_);
     room_alpha_.resize(static_cast<std::size_t>(W) * H);
     // Only rows whose alpha may be below 255 are split; the others are
     // opaque already, and rows whose deferred alpha was never written keep
@@ -750,16 +833,18 @@ void Canvas::show_view(const View& v) {
                         std::isfinite(v.cam_h) && std::isfinite(v.angle);
     if (!finite || v.cam_w == 0 || v.cam_h == 0) {
         clear_opaque_black(screen_);
+        screen_ink_.none();
         return;
     }
     const ScreenMap m(v, reduce_flashing_ ? 0.5 : 1.0);
     if (m.port_x == 0 && m.port_y == 0 && m.t.c == 1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 && v.cam_w == W &&
-        v.cam_h == H)
+        v.cam_h == H) {
         show_in_place();
-    else if (m.t.s == 0)
-        show_upright(screen_, room_, columns_, m);
-    else
-        show_turned(screen_, room_, m);
+        return;
+    }
+    if (m.t.s == 0) show_upright(screen_, room_, columns_, m);
+    else show_turned(screen_, room_, m);
+    screen_ink_.all();
 }
 
 void Canvas::set_blend(bool on) { blend_ = on; }
@@ -824,6 +909,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
         // has room: a glyph's seven pixels cost one plain group.
         const bool pad = raster::skips_clear(M, p.alpha_test);
         long long pen_x = 0, line_y = 0;
+        int ink_x0 = W, ink_x1 = -1, ink_y0 = H, ink_y1 = -1;  // what the glyphs' rows cover
         for (std::size_t pos = 0; pos < text.size();) {
             const char32_t ch = next_char(text, pos);
             if (ch == U'\n') {
@@ -844,6 +930,11 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
             if (n <= 0) continue;
             if (j1 > j0) notes.before(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
             const int x0 = static_cast<int>(gx + i0), room = W - x0;
+            if (j1 > j0) {
+                ink_x0 = std::min(ink_x0, x0), ink_x1 = std::max(ink_x1, x0 + n - 1);
+                ink_y0 = std::min(ink_y0, static_cast<int>(gy + j0));
+                ink_y1 = std::max(ink_y1, static_cast<int>(gy + j1 - 1));
+            }
             int padded = n;
             if (pad) {
                 if ((n + 7) / 8 * 8 <= room) padded = (n + 7) / 8 * 8;
@@ -870,6 +961,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
                                       p.alpha_test);
             }
         }
+        if (notes.ink) notes.ink->add(ink_y0, ink_y1, ink_x0, ink_x1);
     });
 }
 
@@ -919,35 +1011,42 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
         deferred_alpha_.rows.set();
         return;
     }
+    Picture& dst = target();
     const RowNotes notes = notes_for(p);
+    const bool black = stores_black(s, p);
+    // A black fill adds no ink; any other widens the ink over its rows' spans.
+    if (notes.ink && !black) notes.ink->add(rr.y0, rr.y1, to_int(rr.a0, -1, W), to_int(rr.b0, -1, W));
     // Blending off without the alpha test replaces the alpha of a row's span
     // whatever it held, so a deferred alpha is written only around the span
     // (the box's interior over its mask), and rows with no span keep it noted.
     if (p.blend == Blend::Replace && !p.alpha_test && notes.deferred) {
-        Picture& dst = target();
+        // What the rows held before the deferred alpha goes around the spans.
+        const Clean clean = clean_for(s, p, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
             double a, b;
             rr.span(y, a, b);
             const int x0 = std::max(to_int(a, -1, W), 0), x1 = std::min(to_int(b, -1, W), W - 1);
             if (b < a || x1 < x0) continue;
             notes.before_overwrite(dst, y, x0, x1);
-            fill_span<Blend::Replace>(dst, y, x0, x1, s, p);
+            fill_span<Blend::Replace>(dst, y, x0, x1, s, p, clean);
         }
         return;
     }
-    notes.before(target(), rr.y0, rr.y1);
+    notes.before(dst, rr.y0, rr.y1);
+    const Clean clean = clean_for(s, p, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         if (square) {
             // Square corners: every row has the same span.
-            if (rr.b0 >= rr.a0) fill_block<M>(target(), rr.y0, rr.y1, to_int(rr.a0, -1, W), to_int(rr.b0, -1, W), s, p);
+            if (rr.b0 >= rr.a0)
+                fill_block<M>(dst, rr.y0, rr.y1, to_int(rr.a0, -1, W), to_int(rr.b0, -1, W), s, p, clean);
             return;
         }
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
             double a, b;
             rr.span(y, a, b);
             if (b < a) continue;
-            fill_span<M>(target(), y, to_int(a, -1, W), to_int(b, -1, W), s, p);
+            fill_span<M>(dst, y, to_int(a, -1, W), to_int(b, -1, W), s, p, clean);
         }
     });
 }
@@ -960,7 +1059,12 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
     const RoundRect rr(x1, y1, x2, y2, rx, ry);
     if (!rr.valid) return;
     const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
-    notes_for(p).before(target(), rr.y0, rr.y1);
+    Picture& dst = target();
+    const RowNotes notes = notes_for(p);
+    notes.before(dst, rr.y0, rr.y1);
+    const bool black = stores_black(s, p);
+    if (notes.ink && !black) notes.ink->add(rr.y0, rr.y1, to_int(rr.a0, -1, W), to_int(rr.b0, -1, W));
+    const Clean clean = clean_for(s, p, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
     // The outline is the edge of the filled shape: its pixels that have a
     // side-by-side neighbour outside it. A row's pixels outside the spans of
     // both rows next to it, plus its two ends.
@@ -976,15 +1080,14 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             const bool thin = b - 1 < a + 1;
             // Every pixel is written once, so the whole rows and the two
             // columns of ends can go in any order.
-            Picture& dst = target();
             if (thin || rr.y1 - rr.y0 < 2) {
-                fill_block<M>(dst, rr.y0, rr.y1, l, r, s, p);
+                fill_block<M>(dst, rr.y0, rr.y1, l, r, s, p, clean);
                 return;
             }
-            fill_block<M>(dst, rr.y0, rr.y0, l, r, s, p);
-            fill_block<M>(dst, rr.y0 + 1, rr.y1 - 1, l, left_end, s, p);
-            fill_block<M>(dst, rr.y0 + 1, rr.y1 - 1, right_start, r, s, p);
-            fill_block<M>(dst, rr.y1, rr.y1, l, r, s, p);
+            fill_block<M>(dst, rr.y0, rr.y0, l, r, s, p, clean);
+            fill_block<M>(dst, rr.y0 + 1, rr.y1 - 1, l, left_end, s, p, clean);
+            fill_block<M>(dst, rr.y0 + 1, rr.y1 - 1, right_start, r, s, p, clean);
+            fill_block<M>(dst, rr.y1, rr.y1, l, r, s, p, clean);
             return;
         }
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
@@ -997,11 +1100,11 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             const double il = std::max({ua, da, a + 1}), ir = std::min({ub, db, b - 1});
             const int l = to_int(a, -1, W), r = to_int(b, -1, W);
             if (ir < il) {
-                fill_span<M>(target(), y, l, r, s, p);
+                fill_span<M>(dst, y, l, r, s, p, clean);
                 continue;
             }
-            fill_span<M>(target(), y, l, to_int(il, -1, W) - 1, s, p);
-            fill_span<M>(target(), y, to_int(ir, -1, W) + 1, r, s, p);
+            fill_span<M>(dst, y, l, to_int(il, -1, W) - 1, s, p, clean);
+            fill_span<M>(dst, y, to_int(ir, -1, W) + 1, r, s, p, clean);
         }
     });
 }
@@ -1032,7 +1135,9 @@ void Canvas::draw_line_shaded(double x1, double y1, double x2, double y2, double
     const int r2 = raster::clamp8(c2.r), g2 = raster::clamp8(c2.g), b2 = raster::clamp8(c2.b);
     auto mix = [](int a, int b, double t) { return static_cast<int>(std::lround(a + (b - a) * t)); };
     const Slope along_slope(ux), across_slope(uy);
-    notes_for(p).before(target(), cy0, cy1);
+    const RowNotes notes = notes_for(p);
+    notes.before(target(), cy0, cy1);
+    if (notes.ink) notes.ink->add(cy0, cy1, cx0, cx1);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         for (int py = cy0; py <= cy1; ++py) {

@@ -20,6 +20,7 @@
 //   is first turned into a weight of 0..255.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <map>
@@ -65,6 +66,19 @@ struct DeferredAlpha {
     void write_around(Picture& p, int y, int x0, int x1);
 };
 
+// Per row of a picture, the pixels [lo, hi] outside of which it holds black,
+// opaque where its row's alpha is not lowered: every draw widens them over
+// what it may change, so the next clear need store only there, and a black
+// store outside them writes what is there already.
+struct Ink {
+    std::array<std::int16_t, Picture::kHeight> lo, hi;
+    Ink() { all(); }
+    void all() { lo.fill(0), hi.fill(Picture::kWidth - 1); }
+    void none() { lo.fill(Picture::kWidth), hi.fill(-1); }
+    // Widens the rows [y0, y1] over the pixels [x0, x1], clipped to the picture.
+    void add(int y0, int y1, int x0, int x1);
+};
+
 // What a draw into the rows [y0, y1] of the room does first: writes the
 // deferred alpha there when it reads or writes the room's alpha, and notes
 // the rows where it may leave alpha below 255.
@@ -75,6 +89,8 @@ struct RowNotes {
     // masked blend over alpha 0 leaves every channel as it was, so rows
     // still holding a deferred alpha of 0 are neither drawn nor written.
     const std::bitset<Picture::kHeight>* unchanged = nullptr;
+    // The target's ink, when the draw writes colour (on the screen too).
+    Ink* ink = nullptr;
     void before(Picture& p, int y0, int y1) const;
     // The same for a draw that is about to overwrite every channel it writes,
     // alpha included, on the pixels [x0, x1] of row y whatever they hold.
@@ -121,7 +137,9 @@ public:
     const Picture& room_frame() const {
         if (room_in_screen_) bring_room_back();
         if (deferred_alpha_.rows.any()) deferred_alpha_.write_all(room_);
-        alpha_lowered_.set();  // what it is handed to may change it
+        // What it is handed to may change it.
+        alpha_lowered_.set();
+        room_ink_.all();
         return room_;
     }
 
@@ -203,6 +221,9 @@ private:
     mutable std::bitset<Picture::kHeight> split_rows_;  // the rows whose alpha room_alpha_ holds
     void bring_room_back() const;
     void show_in_place();
+    // The ink of the buffers room_ and screen_ hold; they go with the buffers.
+    mutable Ink room_ink_, screen_ink_;
+    Ink& target_ink() { return on_screen_ ? screen_ink_ : room_ink_; }
     // Rows of the room whose alpha is a whole-frame store not yet written.
     mutable DeferredAlpha deferred_alpha_;
     // Rows of the room whose alpha bytes may be below 255; the others hold

@@ -162,6 +162,37 @@ TEST(Blend, AlphaAboveOneDrawsAsOneAndAtOrBelowZeroNotAtAll) {
         }
 }
 
+// Black stores pass over what is black already, and must still write
+// everything else like any other colour would, or skip it.
+TEST(Blend, BlackFillsOverColourWriteAsAnyColourWould) {
+    struct Case {
+        bool blend, test, alpha_write;
+        double alpha;
+        Px expected;  // over opaque red
+    };
+    const Case cases[] = {
+        {true, false, true, 1, {0, 0, 0, 255}},
+        {false, false, true, 1, {0, 0, 0, 255}},
+        {false, false, false, 0, {0, 0, 0, 255}},   // blending off, the colour only
+        {false, false, true, 0, {0, 0, 0, 0}},      // not black, then: alpha 0
+        {false, true, false, 0, {255, 0, 0, 255}},  // the alpha test skips it
+        {true, false, true, 0.5, {127, 0, 0, 255}},
+    };
+    for (const Case& k : cases)
+        for (const bool outline : {false, true}) {
+            auto c = std::make_unique<Canvas>();
+            c->begin_frame();
+            c->fill_rect(0, 0, 5, 5, colors::red);
+            c->set_blend(k.blend);
+            c->set_alpha_test(k.test);
+            c->set_color_write(true, true, true, k.alpha_write);
+            if (outline) c->outline_rect(0, 0, 4, 4, colors::black, k.alpha);
+            else c->fill_rect(0, 0, 4, 4, colors::black, k.alpha);
+            EXPECT_EQ(at(c->room_frame(), 0, 0), k.expected)
+                << k.blend << k.test << k.alpha_write << " alpha " << k.alpha << (outline ? " outline" : " fill");
+        }
+}
+
 TEST(Blend, TintMultipliesTheTexelColour) {
     const Image im = art_image({"wr\n"});
     struct Case {
