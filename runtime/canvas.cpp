@@ -570,17 +570,48 @@ void clear_opaque_black(Picture& p) {
 }
 }  // namespace
 
+void DeferredAlpha::store(std::uint8_t v) {
+    value = v;
+    rows.set();
+    bare.set();
+    inside.reset();
+}
+
+bool DeferredAlpha::note_inside(int y, int x0, int x1, std::uint8_t v) {
+    const auto row = static_cast<std::size_t>(y);
+    if (!bare.test(row) || (inside.any() && v != inside_value)) return false;
+    inside_value = v;
+    inside_x0[row] = static_cast<std::int16_t>(x0), inside_x1[row] = static_cast<std::int16_t>(x1);
+    inside.set(row);
+    bare.reset(row);
+    return true;
+}
+
 void DeferredAlpha::write(Picture& p, int y0, int y1) {
     for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) {
-        if (!rows.test(static_cast<std::size_t>(y))) continue;
-        raster::store_span(pixel(p, 0, y), W, 0, 0, 0, value, 8);
-        rows.reset(static_cast<std::size_t>(y));
-        if (value != 255) lowered.set(static_cast<std::size_t>(y));
+        const auto row = static_cast<std::size_t>(y);
+        if (!rows.test(row)) continue;
+        if (inside.test(row)) {
+            const int x0 = inside_x0[row], x1 = inside_x1[row];
+            raster::store_span(pixel(p, 0, y), x0, 0, 0, 0, value, 8);
+            raster::store_span(pixel(p, x0, y), x1 - x0 + 1, 0, 0, 0, inside_value, 8);
+            raster::store_span(pixel(p, x1 + 1, y), W - 1 - x1, 0, 0, 0, value, 8);
+            if (inside_value != 255) lowered.set(row);
+        } else {
+            raster::store_span(pixel(p, 0, y), W, 0, 0, 0, value, 8);
+        }
+        rows.reset(row), inside.reset(row), bare.reset(row);
+        if (value != 255) lowered.set(row);
     }
 }
 
 void DeferredAlpha::write_around(Picture& p, int y, int x0, int x1) {
     if (!rows.test(static_cast<std::size_t>(y))) return;
+    if (inside.test(static_cast<std::size_t>(y))) {
+        write(p, y, y);
+        return;
+    }
+    bare.reset(static_cast<std::size_t>(y));
     raster::store_span(pixel(p, 0, y), x0, 0, 0, 0, value, 8);
     raster::store_span(pixel(p, x1 + 1, y), W - 1 - x1, 0, 0, 0, value, 8);
     rows.reset(static_cast<std::size_t>(y));
@@ -609,7 +640,7 @@ RowNotes Canvas::notes_for(const Pen& p) {
     // blend write alphas of their own.
     if ((p.writes & 8) && p.blend != Blend::Normal) n.lowered = &alpha_lowered_;
     if (p.blend == Blend::Masked && deferred_alpha_.value == 0 && deferred_alpha_.rows.any())
-        n.unchanged = &deferred_alpha_.rows;
+        n.unchanged = &deferred_alpha_.bare;
     return n;
 }
 
@@ -646,8 +677,7 @@ void Canvas::begin_frame() {
         }
     }
     room_ink_.none();
-    deferred_alpha_.rows.reset();
-    deferred_alpha_.lowered.reset();
+    deferred_alpha_.forget();
     alpha_lowered_.reset();
     on_screen_ = false;
     room_in_screen_ = false;
@@ -1007,8 +1037,7 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
         rr.y1 >= H - 1 && rr.a0 <= 0 && rr.b0 >= W - 1) {
         // One alpha over the whole room (the box's mask begins so): noted,
         // and written into a row only when a draw there needs it.
-        deferred_alpha_.value = static_cast<std::uint8_t>(a8);
-        deferred_alpha_.rows.set();
+        deferred_alpha_.store(static_cast<std::uint8_t>(a8));
         return;
     }
     Picture& dst = target();
@@ -1017,16 +1046,21 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
     // A black fill adds no ink; any other widens the ink over its rows' spans.
     if (notes.ink && !black) notes.ink->add(rr.y0, rr.y1, to_int(rr.a0, -1, W), to_int(rr.b0, -1, W));
     // Blending off without the alpha test replaces the alpha of a row's span
-    // whatever it held, so a deferred alpha is written only around the span
-    // (the box's interior over its mask), and rows with no span keep it noted.
+    // whatever it held: over a deferred alpha, an alpha alone is noted as
+    // the row's inside (the box's interior over its mask), anything else
+    // writes the deferred alpha only around the span. Rows with no span keep
+    // it noted.
     if (p.blend == Blend::Replace && !p.alpha_test && notes.deferred) {
-        // What the rows held before the deferred alpha goes around the spans.
-        const Clean clean = clean_for(s, p, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
+        // What the rows held before the deferred alpha goes around the spans;
+        // a row with an inside noted gets it written first, over the span.
+        const Clean clean =
+            clean_for(s, p, target_ink(), alpha_lowered_ | deferred_alpha_.lowered | deferred_alpha_.inside);
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
             double a, b;
             rr.span(y, a, b);
             const int x0 = std::max(to_int(a, -1, W), 0), x1 = std::min(to_int(b, -1, W), W - 1);
             if (b < a || x1 < x0) continue;
+            if (p.writes == 8 && deferred_alpha_.note_inside(y, x0, x1, static_cast<std::uint8_t>(a8))) continue;
             notes.before_overwrite(dst, y, x0, x1);
             fill_span<Blend::Replace>(dst, y, x0, x1, s, p, clean);
         }

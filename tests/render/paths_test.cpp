@@ -349,14 +349,29 @@ TEST(Paths, FramesClearedInPartMatchFramesClearedWhole) {
                     both([&](Canvas& c) { c.outline_round_rect(x1, y1, x2, y2, radius, radius, colour, alpha); });
                     break;
                 case 2: {
-                    // The box's mask: one alpha over the whole room, then its inside.
-                    const double a = pick(rng, {0, 1, 0.5});
-                    both([&](Canvas& c) {
+                    // The box's mask: one alpha over the whole room, then its
+                    // inside, and now and then another inside or a fill
+                    // with blending off over them, each call on its own so
+                    // that the whole canvas writes them out at once.
+                    const double outside = pick(rng, {0, 1, 0.5}), inside = pick(rng, {1, 1, 0.5, 0});
+                    const double x3 = position(rng, -20, W + 20), y3 = position(rng, -20, H + 20);
+                    const double x4 = x3 + position(rng, -200, 200), y4 = y3 + position(rng, -80, 80);
+                    const double other = pick(rng, {1, 0.5}), colour_too = rng.integer(0, 1) == 0;
+                    const auto alpha_only = [](Canvas& c) {
                         c.set_blend(false);
+                        c.set_alpha_test(false);
                         c.set_color_write(false, false, false, true);
-                        c.fill_rect(0, 0, 99999, 99999, colors::black, a);
-                        c.fill_round_rect(x1, y1, x2, y2, radius, radius, colors::black, 1);
+                    };
+                    both([&](Canvas& c) { alpha_only(c), c.fill_rect(0, 0, 99999, 99999, colors::black, outside); });
+                    both([&](Canvas& c) {
+                        alpha_only(c), c.fill_round_rect(x1, y1, x2, y2, radius, radius, colors::black, inside);
                     });
+                    if (rng.integer(0, 1) == 0)
+                        both([&](Canvas& c) {
+                            alpha_only(c);
+                            if (colour_too) c.set_color_write(true, true, true, true);
+                            c.fill_rect(x3, y3, x4, y4, colour, other);
+                        });
                     break;
                 }
                 case 3: {
