@@ -460,8 +460,9 @@ inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Sourc
                 continue;
             }
             if (!(writes & 7)) continue;
-            const int a = std::max<int>(x0, clean.ink->lo[row]), b = std::min<int>(x1, clean.ink->hi[row]);
-            if (a <= b) raster::store_span(d + (a - x0) * 4, b - a + 1, 0, 0, 0, 255, writes);
+            clean.ink->runs(y, x0, x1, [&](int a, int b) {
+                raster::store_span(d + (a - x0) * 4, b - a + 1, 0, 0, 0, 255, writes);
+            });
         }
         return;
     }
@@ -644,36 +645,23 @@ RowNotes Canvas::notes_for(const Pen& p) {
     return n;
 }
 
-void Ink::add(int y0, int y1, int x0, int x1) {
-    x0 = std::max(x0, 0), x1 = std::min(x1, W - 1);
-    if (x1 < x0) return;
-    for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) {
-        const auto row = static_cast<std::size_t>(y);
-        lo[row] = static_cast<std::int16_t>(std::min<int>(lo[row], x0));
-        hi[row] = static_cast<std::int16_t>(std::max<int>(hi[row], x1));
-    }
-}
-
 void Canvas::begin_frame() {
     // Only what the buffer may hold besides opaque black is cleared. Its
     // alpha may be lowered where the room's was, unless the room went to the
     // screen: then the buffer is the last screen, opaque throughout.
     std::bitset<H> lowered;
     if (!room_in_screen_) lowered = alpha_lowered_ | deferred_alpha_.lowered;
-    int whole = 0;
-    for (int y = 0; y < H; ++y) {
-        const auto row = static_cast<std::size_t>(y);
-        if (lowered.test(row)) room_ink_.lo[row] = 0, room_ink_.hi[row] = W - 1;
-        whole += room_ink_.lo[row] == 0 && room_ink_.hi[row] == W - 1;
-    }
-    if (whole == H) {
+    const bool whole = std::all_of(room_ink_.bands.begin(), room_ink_.bands.end(),
+                                   [](std::uint64_t tiles) { return tiles == Ink::kEvery; });
+    if (whole) {
         clear_opaque_black(room_);
     } else {
+        const auto store = [&](int y, int a, int b) {
+            std::memcpy(pixel(room_, a, y), kOpaqueBlackRow.data() + a * 4, static_cast<std::size_t>(b - a + 1) * 4);
+        };
         for (int y = 0; y < H; ++y) {
-            const auto row = static_cast<std::size_t>(y);
-            const int lo = room_ink_.lo[row], hi = room_ink_.hi[row];
-            if (lo <= hi) std::memcpy(pixel(room_, lo, y), kOpaqueBlackRow.data() + lo * 4,
-                                      static_cast<std::size_t>(hi - lo + 1) * 4);
+            if (lowered.test(static_cast<std::size_t>(y))) store(y, 0, W - 1);
+            else room_ink_.runs(y, 0, W - 1, [&](int a, int b) { store(y, a, b); });
         }
     }
     room_ink_.none();

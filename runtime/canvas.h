@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <map>
@@ -79,17 +80,41 @@ struct DeferredAlpha {
     void forget() { rows.reset(), inside.reset(), bare.reset(), lowered.reset(); }
 };
 
-// Per row of a picture, the pixels [lo, hi] outside of which it holds black,
-// opaque where its row's alpha is not lowered: every draw widens them over
-// what it may change, so the next clear need store only there, and a black
-// store outside them writes what is there already.
+// The tiles of a picture (16 pixels by 4 rows) that may hold anything but
+// black, opaque where its row's alpha is not lowered: every draw adds the
+// tiles it may change, so the next clear need store only there, and a black
+// store elsewhere writes what is there already.
 struct Ink {
-    std::array<std::int16_t, Picture::kHeight> lo, hi;
+    static constexpr int kTileWidth = 16, kTileHeight = 4;
+    static constexpr int kBands = Picture::kHeight / kTileHeight, kTiles = Picture::kWidth / kTileWidth;
+    static constexpr std::uint64_t kEvery = (std::uint64_t{1} << kTiles) - 1;
+    static_assert(Picture::kHeight % kTileHeight == 0 && Picture::kWidth % kTileWidth == 0 && kTiles < 64);
+    // One bit a tile, one word a band of rows.
+    std::array<std::uint64_t, kBands> bands;
     Ink() { all(); }
-    void all() { lo.fill(0), hi.fill(Picture::kWidth - 1); }
-    void none() { lo.fill(Picture::kWidth), hi.fill(-1); }
-    // Widens the rows [y0, y1] over the pixels [x0, x1], clipped to the picture.
-    void add(int y0, int y1, int x0, int x1);
+    void all() { bands.fill(kEvery); }
+    void none() { bands.fill(0); }
+    // Adds the tiles under the rows [y0, y1] and the pixels [x0, x1],
+    // clipped to the picture.
+    void add(int y0, int y1, int x0, int x1) {
+        x0 = x0 < 0 ? 0 : x0, x1 = x1 < Picture::kWidth ? x1 : Picture::kWidth - 1;
+        y0 = y0 < 0 ? 0 : y0, y1 = y1 < Picture::kHeight ? y1 : Picture::kHeight - 1;
+        if (x1 < x0 || y1 < y0) return;
+        const std::uint64_t tiles = (std::uint64_t{2} << (x1 / kTileWidth)) - (std::uint64_t{1} << (x0 / kTileWidth));
+        for (int b = y0 / kTileHeight; b <= y1 / kTileHeight; ++b) bands[static_cast<std::size_t>(b)] |= tiles;
+    }
+    // Calls f(a, b) for each run [a, b] of the pixels [x0, x1] of row y
+    // that lie in added tiles.
+    template <class F>
+    void runs(int y, int x0, int x1, F&& f) const {
+        std::uint64_t tiles = bands[static_cast<std::size_t>(y / kTileHeight)];
+        while (tiles) {
+            const int first = std::countr_zero(tiles), n = std::countr_one(tiles >> first);
+            tiles &= ~(((std::uint64_t{1} << n) - 1) << first);
+            const int a = first * kTileWidth, b = (first + n) * kTileWidth - 1;
+            if (b >= x0 && a <= x1) f(a < x0 ? x0 : a, b > x1 ? x1 : b);
+        }
+    }
 };
 
 // What a draw into the rows [y0, y1] of the room does first: writes the
