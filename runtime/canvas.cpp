@@ -412,12 +412,15 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
     }
 }
 
-// Where a fill stores opaque black into what it writes (the box's black
-// inside, its mask's inside), the pixels that hold it already: outside the
-// target's ink, and in the alpha channel of rows whose alpha is not lowered.
+// A fill's part in the target's ink. Where it stores opaque black into what
+// it writes (the box's black inside, its mask's inside), the pixels that
+// hold it already: outside the ink, and in the alpha channel of rows whose
+// alpha is not lowered. Otherwise the ink it adds its pixels to, if it
+// writes colour.
 struct Clean {
     const Ink* ink = nullptr;  // null: the fill stores something else
     std::bitset<Picture::kHeight> lowered;
+    Ink* adds = nullptr;
 };
 
 // Whether a fill of s with this pen stores opaque black into every channel
@@ -429,11 +432,13 @@ inline bool stores_black(const Source& s, const Pen& pen) {
            (!(w & 8) || s.a == 255);
 }
 
-// What a fill into a picture with this ink and these rows of lowered alpha
-// may pass over.
-inline Clean clean_for(const Source& s, const Pen& pen, const Ink& ink, const std::bitset<H>& lowered) {
+// What a fill with these notes into a picture with this ink and these rows
+// of lowered alpha may pass over, or adds to the ink.
+inline Clean clean_for(const Source& s, const Pen& pen, const RowNotes& notes, const Ink& ink,
+                       const std::bitset<H>& lowered) {
     Clean c;
     if (stores_black(s, pen)) c.ink = &ink, c.lowered = lowered;
+    else c.adds = notes.ink;
     return c;
 }
 
@@ -449,6 +454,7 @@ inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Sourc
     const bool alpha_test = pen.alpha_test;
     std::uint8_t* d = pixel(dst, x0, y0);
     const int n = x1 - x0 + 1;
+    if (clean.adds) clean.adds->add(y0, y1, x0, x1);
     if (clean.ink) {
         // Only where the row may hold something else: its whole span where
         // its alpha is written and may be lowered, else the span's part in
@@ -1030,9 +1036,6 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
     }
     Picture& dst = target();
     const RowNotes notes = notes_for(p);
-    const bool black = stores_black(s, p);
-    // A black fill adds no ink; any other widens the ink over its rows' spans.
-    if (notes.ink && !black) notes.ink->add(rr.y0, rr.y1, to_int(rr.a0, -1, W), to_int(rr.b0, -1, W));
     // Blending off without the alpha test replaces the alpha of a row's span
     // whatever it held: over a deferred alpha, an alpha alone is noted as
     // the row's inside (the box's interior over its mask), anything else
@@ -1042,7 +1045,7 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
         // What the rows held before the deferred alpha goes around the spans;
         // a row with an inside noted gets it written first, over the span.
         const Clean clean =
-            clean_for(s, p, target_ink(), alpha_lowered_ | deferred_alpha_.lowered | deferred_alpha_.inside);
+            clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered | deferred_alpha_.inside);
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
             double a, b;
             rr.span(y, a, b);
@@ -1055,7 +1058,7 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
         return;
     }
     notes.before(dst, rr.y0, rr.y1);
-    const Clean clean = clean_for(s, p, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
+    const Clean clean = clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         if (square) {
@@ -1084,9 +1087,7 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
     Picture& dst = target();
     const RowNotes notes = notes_for(p);
     notes.before(dst, rr.y0, rr.y1);
-    const bool black = stores_black(s, p);
-    if (notes.ink && !black) notes.ink->add(rr.y0, rr.y1, to_int(rr.a0, -1, W), to_int(rr.b0, -1, W));
-    const Clean clean = clean_for(s, p, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
+    const Clean clean = clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
     // The outline is the edge of the filled shape: its pixels that have a
     // side-by-side neighbour outside it. A row's pixels outside the spans of
     // both rows next to it, plus its two ends.
