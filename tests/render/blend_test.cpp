@@ -284,6 +284,22 @@ const AfterMask kAfterMask[] = {
          c.draw_text(block_font(), 600, 100, "ab\nc", colors::yellow, 0.6);
          c.draw_line_shaded(0, 300, 639, 310, 3, colors::red, colors::blue, 0.4);
      }},
+    {"an image writing alpha into part of its rows, then a masked image and an interior over them",
+     [](Canvas& c) {
+         c.set_color_write(true, true, true, true);
+         c.draw_image(red_bar(), 0, 100, 200, 2, 1);
+         c.set_masked_blend(true);
+         c.draw_image(red_bar(), 0, 95, 200, 3, 1);
+         c.set_masked_blend(false);
+         c.set_blend(false);
+         c.set_color_write(false, false, false, true);
+         c.fill_rect(90, 201, 140, 201, colors::black, 0.5);
+         c.set_blend(true);
+         c.set_color_write(true, true, true, true);
+         c.set_masked_blend(true);
+         c.draw_image(red_bar(), 0, 80, 200, 4, 1);
+         c.set_masked_blend(false);
+     }},
     {"the frame copied into a picture and drawn back",
      [](Canvas& c) {
          c.surface_create(7);
