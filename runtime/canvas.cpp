@@ -476,6 +476,14 @@ inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Sourc
     // an opaque source), the written channels are simply stored.
     if (M == Blend::Replace || (M == Blend::Normal && s.a == 255)) {
         if (M == Blend::Replace && alpha_test && s.a == 0) return;
+        if (n <= 2 && writes == 0xF) {
+            // A column or two (an outline's sides): the pixels themselves.
+            const std::uint8_t v[4] = {static_cast<std::uint8_t>(s.r), static_cast<std::uint8_t>(s.g),
+                                       static_cast<std::uint8_t>(s.b), static_cast<std::uint8_t>(s.a)};
+            for (int y = y0; y <= y1; ++y, d += W * 4)
+                for (int i = 0; i < n; ++i) std::memcpy(d + i * 4, v, 4);
+            return;
+        }
         for (int y = y0; y <= y1; ++y, d += W * 4) raster::store_span(d, n, s.r, s.g, s.b, s.a, writes);
         return;
     }
@@ -665,9 +673,14 @@ void Canvas::begin_frame() {
         const auto store = [&](int y, int a, int b) {
             std::memcpy(pixel(room_, a, y), kOpaqueBlackRow.data() + a * 4, static_cast<std::size_t>(b - a + 1) * 4);
         };
-        for (int y = 0; y < H; ++y) {
-            if (lowered.test(static_cast<std::size_t>(y))) store(y, 0, W - 1);
-            else room_ink_.runs(y, 0, W - 1, [&](int a, int b) { store(y, a, b); });
+        // A band's rows share their tiles: their runs are found once.
+        for (int y0 = 0; y0 < H; y0 += Ink::kTileHeight) {
+            room_ink_.runs(y0, 0, W - 1, [&](int a, int b) {
+                for (int y = y0; y < y0 + Ink::kTileHeight; ++y)
+                    if (!lowered.test(static_cast<std::size_t>(y))) store(y, a, b);
+            });
+            for (int y = y0; y < y0 + Ink::kTileHeight; ++y)
+                if (lowered.test(static_cast<std::size_t>(y))) store(y, 0, W - 1);
         }
     }
     room_ink_.none();
