@@ -382,8 +382,10 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                       to_int(std::floor(maxy) + 1, -1, H - 1)};
     if (d.cx0 > d.cx1 || d.cy0 > d.cy1) return;
     if (notes.ink) notes.ink->add(d.cy0, d.cy1, d.cx0, d.cx1);
-    const auto draw_rows = [&](const TexelDraw& rows) {
-        notes.before(dst, rows.cy0, rows.cy1);
+    const auto draw_rows = [&](const TexelDraw& rows, bool write_deferred = true) {
+        if (write_deferred) notes.before(dst, rows.cy0, rows.cy1);
+        else if (notes.lowered)
+            for (int y = rows.cy0; y <= rows.cy1; ++y) notes.lowered->set(static_cast<std::size_t>(y));
         raster::with_blend(pen.blend, [&](auto mode) {
             constexpr Blend M = decltype(mode)::value;
             if (pl.s == 0) draw_unturned<M>(rows, columns, t, pl);
@@ -395,19 +397,38 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
         draw_rows(d);
         return;
     }
-    // Each run of rows the draw can change, on its own: every path maps a
-    // row the same way whichever row it starts from.
+    // A masked blend over a deferred alpha of 0: rows holding only that are
+    // left as they are, and rows with an inside change only there, where
+    // their bytes hold their alpha, so they are drawn over it alone and
+    // stay deferred. Unturned and quarter-turned draws map each pixel on
+    // its own, so columns can be left out; a turned draw writes those rows
+    // out and draws them whole. Each run of rows alike is drawn on its own:
+    // every path maps a row the same way whichever row it starts from.
     const auto& unchanged = *notes.unchanged;
+    const DeferredAlpha& deferred = *notes.deferred;
+    const bool by_column = pl.s == 0 || pl.c == 0;
+    enum Rows { skipped, inside, whole };
+    const auto rows_at = [&](int y, int& x0, int& x1) {
+        const auto row = static_cast<std::size_t>(y);
+        if (unchanged.test(row)) return skipped;
+        if (!by_column || !deferred.inside.test(row)) return whole;
+        x0 = std::max<int>(d.cx0, deferred.inside_x0[row]), x1 = std::min<int>(d.cx1, deferred.inside_x1[row]);
+        return x0 <= x1 ? inside : skipped;
+    };
     for (int y = d.cy0; y <= d.cy1;) {
-        if (unchanged.test(static_cast<std::size_t>(y))) {
-            ++y;
-            continue;
-        }
+        int x0 = 0, x1 = -1;
+        const Rows kind = rows_at(y, x0, x1);
         int end = y;
-        while (end < d.cy1 && !unchanged.test(static_cast<std::size_t>(end + 1))) ++end;
-        TexelDraw rows = d;
-        rows.cy0 = y, rows.cy1 = end;
-        draw_rows(rows);
+        for (int a = 0, b = -1; end < d.cy1; ++end) {
+            const Rows next = rows_at(end + 1, a, b);
+            if (next != kind || (kind == inside && (a != x0 || b != x1))) break;
+        }
+        if (kind != skipped) {
+            TexelDraw rows = d;
+            rows.cy0 = y, rows.cy1 = end;
+            if (kind == inside) rows.cx0 = x0, rows.cx1 = x1;
+            draw_rows(rows, kind == whole);
+        }
         y = end + 1;
     }
 }
@@ -592,10 +613,9 @@ void DeferredAlpha::store(std::uint8_t v) {
     inside.reset();
 }
 
-bool DeferredAlpha::note_inside(int y, int x0, int x1, std::uint8_t v) {
+bool DeferredAlpha::note_inside(int y, int x0, int x1) {
     const auto row = static_cast<std::size_t>(y);
-    if (!bare.test(row) || (inside.any() && v != inside_value)) return false;
-    inside_value = v;
+    if (!bare.test(row)) return false;
     inside_x0[row] = static_cast<std::int16_t>(x0), inside_x1[row] = static_cast<std::int16_t>(x1);
     inside.set(row);
     bare.reset(row);
@@ -607,11 +627,10 @@ void DeferredAlpha::write(Picture& p, int y0, int y1) {
         const auto row = static_cast<std::size_t>(y);
         if (!rows.test(row)) continue;
         if (inside.test(row)) {
+            // The inside's bytes hold its alpha already.
             const int x0 = inside_x0[row], x1 = inside_x1[row];
             raster::store_span(pixel(p, 0, y), x0, 0, 0, 0, value, 8);
-            raster::store_span(pixel(p, x0, y), x1 - x0 + 1, 0, 0, 0, inside_value, 8);
             raster::store_span(pixel(p, x1 + 1, y), W - 1 - x1, 0, 0, 0, value, 8);
-            if (inside_value != 255) lowered.set(row);
         } else {
             raster::store_span(pixel(p, 0, y), W, 0, 0, 0, value, 8);
         }
@@ -1055,6 +1074,7 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
     // writes the deferred alpha only around the span. Rows with no span keep
     // it noted.
     if (p.blend == Blend::Replace && !p.alpha_test && notes.deferred) {
+        const std::bitset<H> lowered = alpha_lowered_ | deferred_alpha_.lowered;
         // What the rows held before the deferred alpha goes around the spans;
         // a row with an inside noted gets it written first, over the span.
         const Clean clean =
@@ -1064,7 +1084,10 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
             rr.span(y, a, b);
             const int x0 = std::max(to_int(a, -1, W), 0), x1 = std::min(to_int(b, -1, W), W - 1);
             if (b < a || x1 < x0) continue;
-            if (p.writes == 8 && deferred_alpha_.note_inside(y, x0, x1, static_cast<std::uint8_t>(a8))) continue;
+            // An opaque inside over a row whose bytes are opaque is there already.
+            if (p.writes == 8 && a8 == 255 && !lowered.test(static_cast<std::size_t>(y)) &&
+                deferred_alpha_.note_inside(y, x0, x1))
+                continue;
             notes.before_overwrite(dst, y, x0, x1);
             fill_span<Blend::Replace>(dst, y, x0, x1, s, p, clean);
         }

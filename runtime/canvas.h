@@ -51,26 +51,26 @@ struct Picture {
 
 // An alpha value stored over the whole picture but not yet written: the
 // rows still marked hold `value` in their alpha channel, whatever their
-// bytes say, but for an inside span some of them may hold another alpha
-// in. The box's mask starts as such a store every frame and its inside goes
-// in as spans, and most rows are never drawn into with alpha before the
-// frame is shown, so they are never written at all.
+// bytes say, but for an inside span some of them may have, where their
+// bytes hold their alpha (255 when it was noted). The box's mask starts as
+// such a store every frame and its inside goes in as spans, and most rows
+// are never drawn into with alpha before the frame is shown, so they are
+// never written at all.
 struct DeferredAlpha {
     std::bitset<Picture::kHeight> rows;
     std::uint8_t value = 0;
-    // Rows still marked whose pixels [inside_x0, inside_x1] hold
-    // inside_value instead; `bare` are the rows still marked without one.
+    // Rows still marked whose pixels [inside_x0, inside_x1] hold the alpha
+    // their bytes say instead; `bare` are the rows still marked without one.
     std::bitset<Picture::kHeight> inside, bare;
     std::array<std::int16_t, Picture::kHeight> inside_x0{}, inside_x1{};
-    std::uint8_t inside_value = 255;
     // Rows it has written with an alpha below 255.
     std::bitset<Picture::kHeight> lowered;
     // Marks every row with the one value, no insides.
     void store(std::uint8_t v);
-    // Notes that the pixels [x0, x1] of row y hold v, if the row is still
-    // marked without an inside and the insides noted so far hold v too;
-    // false (nothing noted) otherwise.
-    bool note_inside(int y, int x0, int x1, std::uint8_t v);
+    // Notes the pixels [x0, x1] of row y as its inside, if the row is still
+    // marked without one (the caller knows their bytes hold 255, the alpha
+    // it stores there); false (nothing noted) otherwise.
+    bool note_inside(int y, int x0, int x1);
     // Writes the rows [y0, y1] still marked and unmarks them.
     void write(Picture& p, int y0, int y1);
     void write_all(Picture& p) { write(p, 0, Picture::kHeight - 1); }

@@ -260,6 +260,22 @@ const Image& red_bar() {
     return im;
 }
 
+// An alpha alone stored with blending off (as the box's mask is); the draw
+// state is left with blending on and every channel written.
+void alpha_fill(Canvas& c, double x1, double y1, double x2, double y2, double alpha) {
+    c.set_blend(false);
+    c.set_color_write(false, false, false, true);
+    c.fill_rect(x1, y1, x2, y2, colors::black, alpha);
+    c.set_blend(true);
+    c.set_color_write(true, true, true, true);
+}
+
+void masked_bar(Canvas& c, double x, double y, double xscale, double yscale) {
+    c.set_masked_blend(true);
+    c.draw_image(red_bar(), 0, x, y, xscale, yscale);
+    c.set_masked_blend(false);
+}
+
 const AfterMask kAfterMask[] = {
     {"nothing", [](Canvas&) {}},
     {"a masked image",
@@ -275,6 +291,18 @@ const AfterMask kAfterMask[] = {
          c.draw_image(red_bar(), 0, 100, 200, 2, 3, 30);
          c.set_masked_blend(false);
      }},
+    {"an interior, a half-clear masked image inside it, then a draw writing alpha on its rows",
+     [](Canvas& c) {
+         alpha_fill(c, 60, 150, 200, 230, 1);
+         masked_bar(c, 100, 200, 3, 2);
+         c.fill_rect(0, 203, 639, 203, colors::blue, 0.5);
+     }},
+    {"alpha written below 255 on some rows, then an interior over them and a masked image",
+     [](Canvas& c) {
+         alpha_fill(c, 0, 0, 639, 479, 0.2);
+         alpha_fill(c, 60, 150, 200, 230, 1);
+         masked_bar(c, 100, 200, 3, 2);
+     }},
     {"blended draws that write alpha",
      [](Canvas& c) {
          c.set_blend(true);
@@ -288,17 +316,9 @@ const AfterMask kAfterMask[] = {
      [](Canvas& c) {
          c.set_color_write(true, true, true, true);
          c.draw_image(red_bar(), 0, 100, 200, 2, 1);
-         c.set_masked_blend(true);
-         c.draw_image(red_bar(), 0, 95, 200, 3, 1);
-         c.set_masked_blend(false);
-         c.set_blend(false);
-         c.set_color_write(false, false, false, true);
-         c.fill_rect(90, 201, 140, 201, colors::black, 0.5);
-         c.set_blend(true);
-         c.set_color_write(true, true, true, true);
-         c.set_masked_blend(true);
-         c.draw_image(red_bar(), 0, 80, 200, 4, 1);
-         c.set_masked_blend(false);
+         masked_bar(c, 95, 200, 3, 1);
+         alpha_fill(c, 90, 201, 140, 201, 0.5);
+         masked_bar(c, 80, 200, 4, 1);
      }},
     {"the frame copied into a picture and drawn back",
      [](Canvas& c) {
