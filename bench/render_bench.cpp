@@ -179,5 +179,32 @@ void BM_FrameInPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameInPlace);
 
+// The battle box as the game draws it every frame (a black inside over the
+// cleared frame, five outlines, the mask and its inside, three lines of
+// debug text), shown as it is, frame after frame: what the clear, the box
+// and the view cost a frame with little else on it.
+void BM_BoxFrame(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    const Font font = bench::small_font();
+    for (auto _ : state) {
+        canvas->begin_frame();
+        canvas->fill_round_rect(32.5, 256, 607.5, 384, 0, 0, colors::black);
+        for (int i = 0; i <= 4; ++i)
+            canvas->outline_round_rect(32.5 - i, 256 - i, 607.5 + i, 384 + i, 0, 0, colors::white);
+        canvas->set_blend(false);
+        canvas->set_color_write(false, false, false, true);
+        canvas->fill_rect(0, 0, 99999, 99999, colors::black, 0);
+        canvas->fill_round_rect(32.5, 256, 607.5, 384, 0, 0, colors::black, 1);
+        canvas->set_blend(true);
+        canvas->set_color_write(true, true, true, false);
+        canvas->draw_text(font, 30, 30, "DEBUG", colors::yellow);
+        canvas->draw_text(font, 30, 60, "60", colors::yellow);
+        canvas->draw_text(font, 30, 90, "3", colors::yellow);
+        canvas->show_view(View{});
+        benchmark::DoNotOptimize(canvas->screen().rgba.data());
+    }
+}
+BENCHMARK(BM_BoxFrame);
+
 }  // namespace
 }  // namespace vl

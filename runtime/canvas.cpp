@@ -443,8 +443,11 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                       to_int(std::floor(miny) - 1, 0, H),
                       to_int(std::floor(maxy) + 1, -1, H - 1)};
     if (d.cx0 > d.cx1 || d.cy0 > d.cy1) return;
-    const auto draw_rows = [&](const TexelDraw& rows) {
-        notes.before(dst, rows.cy0, rows.cy1);
+    if (notes.ink) notes.ink->add(d.cy0, d.cy1, d.cx0, d.cx1);
+    const auto draw_rows = [&](const TexelDraw& rows, bool write_deferred = true) {
+        if (write_deferred) notes.before(dst, rows.cy0, rows.cy1);
+        else if (notes.lowered)
+            for (int y = rows.cy0; y <= rows.cy1; ++y) notes.lowered->set(static_cast<std::size_t>(y));
         raster::with_blend(pen.blend, [&](auto mode) {
             constexpr Blend M = decltype(mode)::value;
             if (pl.s == 0) draw_unturned<M>(rows, columns, t, pl);
@@ -456,27 +459,77 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
         draw_rows(d);
         return;
     }
-    // Each run of rows the draw can change, on its own: every path maps a
-    // row the same way whichever row it starts from.
+    // A masked blend over a deferred alpha of 0: rows holding only that are
+    // left as they are, and rows with an inside change only there, where
+    // their bytes hold their alpha, so they are drawn over it alone and
+    // stay deferred. Unturned and quarter-turned draws map each pixel on
+    // its own, so columns can be left out; a turned draw writes those rows
+    // out and draws them whole. Each run of rows alike is drawn on its own:
+    // every path maps a row the same way whichever row it starts from.
     const auto& unchanged = *notes.unchanged;
+    const DeferredAlpha& deferred = *notes.deferred;
+    const bool by_column = pl.s == 0 || pl.c == 0;
+    enum Rows { skipped, inside, whole };
+    const auto rows_at = [&](int y, int& x0, int& x1) {
+        const auto row = static_cast<std::size_t>(y);
+        if (unchanged.test(row)) return skipped;
+        if (!by_column || !deferred.inside.test(row)) return whole;
+        x0 = std::max<int>(d.cx0, deferred.inside_x0[row]), x1 = std::min<int>(d.cx1, deferred.inside_x1[row]);
+        return x0 <= x1 ? inside : skipped;
+    };
     for (int y = d.cy0; y <= d.cy1;) {
-        if (unchanged.test(static_cast<std::size_t>(y))) {
-            ++y;
-            continue;
-        }
+        int x0 = 0, x1 = -1;
+        const Rows kind = rows_at(y, x0, x1);
         int end = y;
-        while (end < d.cy1 && !unchanged.test(static_cast<std::size_t>(end + 1))) ++end;
-        TexelDraw rows = d;
-        rows.cy0 = y, rows.cy1 = end;
-        draw_rows(rows);
+        for (int a = 0, b = -1; end < d.cy1; ++end) {
+            const Rows next = rows_at(end + 1, a, b);
+            if (next != kind || (kind == inside && (a != x0 || b != x1))) break;
+        }
+        if (kind != skipped) {
+            TexelDraw rows = d;
+            rows.cy0 = y, rows.cy1 = end;
+            if (kind == inside) rows.cx0 = x0, rows.cx1 = x1;
+            draw_rows(rows, kind == whole);
+        }
         y = end + 1;
     }
+}
+
+// A fill's part in the target's ink. Where it stores opaque black into what
+// it writes (the box's black inside, its mask's inside), the pixels that
+// hold it already: outside the ink, and in the alpha channel of rows whose
+// alpha is not lowered. Otherwise the ink it adds its pixels to, if it
+// writes colour.
+struct Clean {
+    const Ink* ink = nullptr;  // null: the fill stores something else
+    std::bitset<Picture::kHeight> lowered;
+    Ink* adds = nullptr;
+};
+
+// Whether a fill of s with this pen stores opaque black into every channel
+// it writes, whatever the destination held.
+inline bool stores_black(const Source& s, const Pen& pen) {
+    const bool stores = pen.blend == Blend::Replace || (pen.blend == Blend::Normal && s.a == 255);
+    const unsigned w = pen.writes;
+    return stores && !(pen.alpha_test && s.a == 0) && (!(w & 1) || s.r == 0) && (!(w & 2) || s.g == 0) && (!(w & 4) || s.b == 0) &&
+           (!(w & 8) || s.a == 255);
+}
+
+// What a fill with these notes into a picture with this ink and these rows
+// of lowered alpha may pass over, or adds to the ink.
+inline Clean clean_for(const Source& s, const Pen& pen, const RowNotes& notes, const Ink& ink,
+                       const std::bitset<H>& lowered) {
+    Clean c;
+    if (stores_black(s, pen)) c.ink = &ink, c.lowered = lowered;
+    else c.adds = notes.ink;
+    return c;
 }
 
 // A constant source over the same span [x0, x1] of the rows [y0, y1]: the
 // clipping and the choice of kernel are made once for all of them.
 template <Blend M>
-inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Source& s, const Pen& pen) {
+inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Source& s, const Pen& pen,
+                       const Clean& clean) {
     y0 = std::max(y0, 0), y1 = std::min(y1, H - 1);
     x0 = std::max(x0, 0), x1 = std::min(x1, W - 1);
     if (x1 < x0 || y1 < y0) return;
@@ -484,11 +537,36 @@ inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Sourc
     const bool alpha_test = pen.alpha_test;
     std::uint8_t* d = pixel(dst, x0, y0);
     const int n = x1 - x0 + 1;
+    if (clean.adds) clean.adds->add(y0, y1, x0, x1);
+    if (clean.ink) {
+        // Only where the row may hold something else: its whole span where
+        // its alpha is written and may be lowered, else the span's part in
+        // the ink, if colour is written at all.
+        for (int y = y0; y <= y1; ++y, d += W * 4) {
+            const auto row = static_cast<std::size_t>(y);
+            if ((writes & 8) && clean.lowered.test(row)) {
+                raster::store_span(d, n, 0, 0, 0, 255, writes);
+                continue;
+            }
+            if (!(writes & 7)) continue;
+            clean.ink->runs(y, x0, x1, [&](int a, int b) {
+                raster::store_span(d + (a - x0) * 4, b - a + 1, 0, 0, 0, 255, writes);
+            });
+        }
+        return;
+    }
     // Where the result does not depend on the destination (blending off, or
-    // an opaque source), the written channels are simply stored: the box's
-    // whole-frame mask fill takes this path.
+    // an opaque source), the written channels are simply stored.
     if (M == Blend::Replace || (M == Blend::Normal && s.a == 255)) {
         if (M == Blend::Replace && alpha_test && s.a == 0) return;
+        if (n <= 2 && writes == 0xF) {
+            // A column or two (an outline's sides): the pixels themselves.
+            const std::uint8_t v[4] = {static_cast<std::uint8_t>(s.r), static_cast<std::uint8_t>(s.g),
+                                       static_cast<std::uint8_t>(s.b), static_cast<std::uint8_t>(s.a)};
+            for (int y = y0; y <= y1; ++y, d += W * 4)
+                for (int i = 0; i < n; ++i) std::memcpy(d + i * 4, v, 4);
+            return;
+        }
         for (int y = y0; y <= y1; ++y, d += W * 4) raster::store_span(d, n, s.r, s.g, s.b, s.a, writes);
         return;
     }
@@ -497,8 +575,8 @@ inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Sourc
 
 // A constant source over one span of a row.
 template <Blend M>
-inline void fill_span(Picture& dst, int y, int x0, int x1, const Source& s, const Pen& pen) {
-    fill_block<M>(dst, y, y, x0, x1, s, pen);
+inline void fill_span(Picture& dst, int y, int x0, int x1, const Source& s, const Pen& pen, const Clean& clean) {
+    fill_block<M>(dst, y, y, x0, x1, s, pen, clean);
 }
 
 // Rounded rectangle geometry in whole pixels: the rows [y0, y1] and, for
@@ -573,6 +651,13 @@ raster::Pen Canvas::pen() const {
 }
 
 namespace {
+// One row of opaque black, to copy from.
+constexpr auto kOpaqueBlackRow = [] {
+    std::array<std::uint8_t, W * 4> row{};
+    for (int x = 0; x < W; ++x) row[static_cast<std::size_t>(x) * 4 + 3] = 255;
+    return row;
+}();
+
 // Opaque black over the whole picture: the first row, then copies of it. The
 // library's copy of rows this long writes without reading the destination
 // first, which vector stores cannot, and wins on a whole frame.
@@ -583,17 +668,46 @@ void clear_opaque_black(Picture& p) {
 }
 }  // namespace
 
+void DeferredAlpha::store(std::uint8_t v) {
+    value = v;
+    rows.set();
+    bare.set();
+    inside.reset();
+}
+
+bool DeferredAlpha::note_inside(int y, int x0, int x1) {
+    const auto row = static_cast<std::size_t>(y);
+    if (!bare.test(row)) return false;
+    inside_x0[row] = static_cast<std::int16_t>(x0), inside_x1[row] = static_cast<std::int16_t>(x1);
+    inside.set(row);
+    bare.reset(row);
+    return true;
+}
+
 void DeferredAlpha::write(Picture& p, int y0, int y1) {
     for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) {
-        if (!rows.test(static_cast<std::size_t>(y))) continue;
-        raster::store_span(pixel(p, 0, y), W, 0, 0, 0, value, 8);
-        rows.reset(static_cast<std::size_t>(y));
-        if (value != 255) lowered.set(static_cast<std::size_t>(y));
+        const auto row = static_cast<std::size_t>(y);
+        if (!rows.test(row)) continue;
+        if (inside.test(row)) {
+            // The inside's bytes hold its alpha already.
+            const int x0 = inside_x0[row], x1 = inside_x1[row];
+            raster::store_span(pixel(p, 0, y), x0, 0, 0, 0, value, 8);
+            raster::store_span(pixel(p, x1 + 1, y), W - 1 - x1, 0, 0, 0, value, 8);
+        } else {
+            raster::store_span(pixel(p, 0, y), W, 0, 0, 0, value, 8);
+        }
+        rows.reset(row), inside.reset(row), bare.reset(row);
+        if (value != 255) lowered.set(row);
     }
 }
 
 void DeferredAlpha::write_around(Picture& p, int y, int x0, int x1) {
     if (!rows.test(static_cast<std::size_t>(y))) return;
+    if (inside.test(static_cast<std::size_t>(y))) {
+        write(p, y, y);
+        return;
+    }
+    bare.reset(static_cast<std::size_t>(y));
     raster::store_span(pixel(p, 0, y), x0, 0, 0, 0, value, 8);
     raster::store_span(pixel(p, x1 + 1, y), W - 1 - x1, 0, 0, 0, value, 8);
     rows.reset(static_cast<std::size_t>(y));
@@ -613,6 +727,7 @@ void RowNotes::before(Picture& p, int y0, int y1) const {
 
 RowNotes Canvas::notes_for(const Pen& p) {
     RowNotes n;
+    if (p.writes & 7) n.ink = &target_ink();
     if (on_screen_) return n;
     // Only these read or write the destination's alpha: a normal blend
     // that leaves alpha alone takes its factors from the source.
@@ -621,14 +736,36 @@ RowNotes Canvas::notes_for(const Pen& p) {
     // blend write alphas of their own.
     if ((p.writes & 8) && p.blend != Blend::Normal) n.lowered = &alpha_lowered_;
     if (p.blend == Blend::Masked && deferred_alpha_.value == 0 && deferred_alpha_.rows.any())
-        n.unchanged = &deferred_alpha_.rows;
+        n.unchanged = &deferred_alpha_.bare;
     return n;
 }
 
 void Canvas::begin_frame() {
-    clear_opaque_black(room_);
-    deferred_alpha_.rows.reset();
-    deferred_alpha_.lowered.reset();
+    // Only what the buffer may hold besides opaque black is cleared. Its
+    // alpha may be lowered where the room's was, unless the room went to the
+    // screen: then the buffer is the last screen, opaque throughout.
+    std::bitset<H> lowered;
+    if (!room_in_screen_) lowered = alpha_lowered_ | deferred_alpha_.lowered;
+    const bool whole = std::all_of(room_ink_.bands.begin(), room_ink_.bands.end(),
+                                   [](std::uint64_t tiles) { return tiles == Ink::kEvery; });
+    if (whole) {
+        clear_opaque_black(room_);
+    } else {
+        const auto store = [&](int y, int a, int b) {
+            std::memcpy(pixel(room_, a, y), kOpaqueBlackRow.data() + a * 4, static_cast<std::size_t>(b - a + 1) * 4);
+        };
+        // A band's rows share their tiles: their runs are found once.
+        for (int y0 = 0; y0 < H; y0 += Ink::kTileHeight) {
+            room_ink_.runs(y0, 0, W - 1, [&](int a, int b) {
+                for (int y = y0; y < y0 + Ink::kTileHeight; ++y)
+                    if (!lowered.test(static_cast<std::size_t>(y))) store(y, a, b);
+            });
+            for (int y = y0; y < y0 + Ink::kTileHeight; ++y)
+                if (lowered.test(static_cast<std::size_t>(y))) store(y, 0, W - 1);
+        }
+    }
+    room_ink_.none();
+    deferred_alpha_.forget();
     alpha_lowered_.reset();
     on_screen_ = false;
     room_in_screen_ = false;
@@ -660,6 +797,7 @@ void Canvas::bring_room_back() const {
         if (split) raster::merge_alpha(to, from, &room_alpha_[static_cast<std::size_t>(y0) * W], n);
         else std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
     });
+    room_ink_ = screen_ink_;
     room_in_screen_ = false;
 }
 
@@ -792,6 +930,7 @@ void Canvas::ViewMap::room_at(int sx, int sy, double& rx, double& ry) const {
 // than a copy; the old screen's buffer is the next frame's room.
 void Canvas::show_in_place() {
     std::swap(room_.rgba, screen_.rgba);
+    std::swap(room_ink_, screen_ink_);
     room_alpha_.resize(static_cast<std::size_t>(W) * H);
     // Only rows whose alpha may be below 255 are split; the others are
     // opaque already, and rows whose deferred alpha was never written keep
@@ -812,16 +951,18 @@ void Canvas::show_view(const View& v) {
                         std::isfinite(v.cam_h) && std::isfinite(v.angle);
     if (!finite || v.cam_w == 0 || v.cam_h == 0) {
         clear_opaque_black(screen_);
+        screen_ink_.none();
         return;
     }
     const ScreenMap m(v, reduce_flashing_ ? 0.5 : 1.0);
     if (m.port_x == 0 && m.port_y == 0 && m.t.c == 1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 && v.cam_w == W &&
-        v.cam_h == H)
+        v.cam_h == H) {
         show_in_place();
-    else if (m.t.s == 0)
-        show_upright(screen_, room_, columns_, m);
-    else
-        show_turned(screen_, room_, m);
+        return;
+    }
+    if (m.t.s == 0) show_upright(screen_, room_, columns_, m);
+    else show_turned(screen_, room_, m);
+    screen_ink_.all();
 }
 
 void Canvas::set_blend(bool on) { blend_ = on; }
@@ -887,6 +1028,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
         // has room: a glyph's seven pixels cost one plain group.
         const bool pad = raster::skips_clear(M, p.alpha_test);
         long long pen_x = 0, line_y = 0;
+        int ink_x0 = W, ink_x1 = -1, ink_y0 = H, ink_y1 = -1;  // what the glyphs' rows cover
         for (std::size_t pos = 0; pos < text.size();) {
             const char32_t ch = next_char(text, pos);
             if (ch == U'\n') {
@@ -907,6 +1049,11 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
             if (n <= 0) continue;
             if (j1 > j0) notes.before(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
             const int x0 = static_cast<int>(gx + i0), room = W - x0;
+            if (j1 > j0) {
+                ink_x0 = std::min(ink_x0, x0), ink_x1 = std::max(ink_x1, x0 + n - 1);
+                ink_y0 = std::min(ink_y0, static_cast<int>(gy + j0));
+                ink_y1 = std::max(ink_y1, static_cast<int>(gy + j1 - 1));
+            }
             int padded = n;
             if (pad) {
                 if ((n + 7) / 8 * 8 <= room) padded = (n + 7) / 8 * 8;
@@ -937,6 +1084,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
                                       p.alpha_test);
             }
         }
+        if (notes.ink) notes.ink->add(ink_y0, ink_y1, ink_x0, ink_x1);
     });
 }
 
@@ -982,39 +1130,51 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
         rr.y1 >= H - 1 && rr.a0 <= 0 && rr.b0 >= W - 1) {
         // One alpha over the whole room (the box's mask begins so): noted,
         // and written into a row only when a draw there needs it.
-        deferred_alpha_.value = static_cast<std::uint8_t>(a8);
-        deferred_alpha_.rows.set();
+        deferred_alpha_.store(static_cast<std::uint8_t>(a8));
         return;
     }
+    Picture& dst = target();
     const RowNotes notes = notes_for(p);
     // Blending off without the alpha test replaces the alpha of a row's span
-    // whatever it held, so a deferred alpha is written only around the span
-    // (the box's interior over its mask), and rows with no span keep it noted.
+    // whatever it held: over a deferred alpha, an alpha alone is noted as
+    // the row's inside (the box's interior over its mask), anything else
+    // writes the deferred alpha only around the span. Rows with no span keep
+    // it noted.
     if (p.blend == Blend::Replace && !p.alpha_test && notes.deferred) {
-        Picture& dst = target();
+        const std::bitset<H> lowered = alpha_lowered_ | deferred_alpha_.lowered;
+        // What the rows held before the deferred alpha goes around the spans;
+        // a row with an inside noted gets it written first, over the span.
+        const Clean clean =
+            clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered | deferred_alpha_.inside);
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
             double a, b;
             rr.span(y, a, b);
             const int x0 = std::max(to_int(a, -1, W), 0), x1 = std::min(to_int(b, -1, W), W - 1);
             if (b < a || x1 < x0) continue;
+            // An opaque inside over a row whose bytes are opaque is there already.
+            if (p.writes == 8 && a8 == 255 && !lowered.test(static_cast<std::size_t>(y)) &&
+                deferred_alpha_.note_inside(y, x0, x1))
+                continue;
             notes.before_overwrite(dst, y, x0, x1);
-            fill_span<Blend::Replace>(dst, y, x0, x1, s, p);
+            fill_span<Blend::Replace>(dst, y, x0, x1, s, p, clean);
         }
         return;
     }
-    notes.before(target(), rr.y0, rr.y1);
+    notes.before(dst, rr.y0, rr.y1);
+    const Clean clean = clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         if (square) {
             // Square corners: every row has the same span.
-            if (rr.b0 >= rr.a0) fill_block<M>(target(), rr.y0, rr.y1, to_int(rr.a0, -1, W), to_int(rr.b0, -1, W), s, p);
+            if (rr.b0 >= rr.a0)
+                fill_block<M>(dst, rr.y0, rr.y1, to_int(rr.a0, -1, W), to_int(rr.b0, -1, W), s, p, clean);
             return;
         }
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
             double a, b;
             rr.span(y, a, b);
             if (b < a) continue;
-            fill_span<M>(target(), y, to_int(a, -1, W), to_int(b, -1, W), s, p);
+            fill_span<M>(dst, y, to_int(a, -1, W), to_int(b, -1, W), s, p, clean);
         }
     });
 }
@@ -1027,7 +1187,10 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
     const RoundRect rr(x1, y1, x2, y2, rx, ry);
     if (!rr.valid) return;
     const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
-    notes_for(p).before(target(), rr.y0, rr.y1);
+    Picture& dst = target();
+    const RowNotes notes = notes_for(p);
+    notes.before(dst, rr.y0, rr.y1);
+    const Clean clean = clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
     // The outline is the edge of the filled shape: its pixels that have a
     // side-by-side neighbour outside it. A row's pixels outside the spans of
     // both rows next to it, plus its two ends.
@@ -1043,15 +1206,14 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             const bool thin = b - 1 < a + 1;
             // Every pixel is written once, so the whole rows and the two
             // columns of ends can go in any order.
-            Picture& dst = target();
             if (thin || rr.y1 - rr.y0 < 2) {
-                fill_block<M>(dst, rr.y0, rr.y1, l, r, s, p);
+                fill_block<M>(dst, rr.y0, rr.y1, l, r, s, p, clean);
                 return;
             }
-            fill_block<M>(dst, rr.y0, rr.y0, l, r, s, p);
-            fill_block<M>(dst, rr.y0 + 1, rr.y1 - 1, l, left_end, s, p);
-            fill_block<M>(dst, rr.y0 + 1, rr.y1 - 1, right_start, r, s, p);
-            fill_block<M>(dst, rr.y1, rr.y1, l, r, s, p);
+            fill_block<M>(dst, rr.y0, rr.y0, l, r, s, p, clean);
+            fill_block<M>(dst, rr.y0 + 1, rr.y1 - 1, l, left_end, s, p, clean);
+            fill_block<M>(dst, rr.y0 + 1, rr.y1 - 1, right_start, r, s, p, clean);
+            fill_block<M>(dst, rr.y1, rr.y1, l, r, s, p, clean);
             return;
         }
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
@@ -1064,11 +1226,11 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             const double il = std::max({ua, da, a + 1}), ir = std::min({ub, db, b - 1});
             const int l = to_int(a, -1, W), r = to_int(b, -1, W);
             if (ir < il) {
-                fill_span<M>(target(), y, l, r, s, p);
+                fill_span<M>(dst, y, l, r, s, p, clean);
                 continue;
             }
-            fill_span<M>(target(), y, l, to_int(il, -1, W) - 1, s, p);
-            fill_span<M>(target(), y, to_int(ir, -1, W) + 1, r, s, p);
+            fill_span<M>(dst, y, l, to_int(il, -1, W) - 1, s, p, clean);
+            fill_span<M>(dst, y, to_int(ir, -1, W) + 1, r, s, p, clean);
         }
     });
 }
@@ -1099,7 +1261,9 @@ void Canvas::draw_line_shaded(double x1, double y1, double x2, double y2, double
     const int r2 = raster::clamp8(c2.r), g2 = raster::clamp8(c2.g), b2 = raster::clamp8(c2.b);
     auto mix = [](int a, int b, double t) { return static_cast<int>(std::lround(a + (b - a) * t)); };
     const Slope along_slope(ux), across_slope(uy);
-    notes_for(p).before(target(), cy0, cy1);
+    const RowNotes notes = notes_for(p);
+    notes.before(target(), cy0, cy1);
+    if (notes.ink) notes.ink->add(cy0, cy1, cx0, cx1);
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         for (int py = cy0; py <= cy1; ++py) {

@@ -20,6 +20,8 @@
 //   is first turned into a weight of 0..255.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <map>
@@ -49,20 +51,70 @@ struct Picture {
 
 // An alpha value stored over the whole picture but not yet written: the
 // rows still marked hold `value` in their alpha channel, whatever their
-// bytes say. The box's mask starts as such a store every frame, and most
-// rows are never drawn into with alpha before the frame is shown, so they are
+// bytes say, but for an inside span some of them may have, where their
+// bytes hold their alpha (255 when it was noted). The box's mask starts as
+// such a store every frame and its inside goes in as spans, and most rows
+// are never drawn into with alpha before the frame is shown, so they are
 // never written at all.
 struct DeferredAlpha {
     std::bitset<Picture::kHeight> rows;
     std::uint8_t value = 0;
-    // Rows it has written with a value below 255.
+    // Rows still marked whose pixels [inside_x0, inside_x1] hold the alpha
+    // their bytes say instead; `bare` are the rows still marked without one.
+    std::bitset<Picture::kHeight> inside, bare;
+    std::array<std::int16_t, Picture::kHeight> inside_x0{}, inside_x1{};
+    // Rows it has written with an alpha below 255.
     std::bitset<Picture::kHeight> lowered;
+    // Marks every row with the one value, no insides.
+    void store(std::uint8_t v);
+    // Notes the pixels [x0, x1] of row y as its inside, if the row is still
+    // marked without one (the caller knows their bytes hold 255, the alpha
+    // it stores there); false (nothing noted) otherwise.
+    bool note_inside(int y, int x0, int x1);
     // Writes the rows [y0, y1] still marked and unmarks them.
     void write(Picture& p, int y0, int y1);
     void write_all(Picture& p) { write(p, 0, Picture::kHeight - 1); }
     // Writes row y, if still marked, but for the pixels [x0, x1], which the
     // caller is about to overwrite, and unmarks it.
     void write_around(Picture& p, int y, int x0, int x1);
+    void forget() { rows.reset(), inside.reset(), bare.reset(), lowered.reset(); }
+};
+
+// The tiles of a picture (16 pixels by 4 rows) that may hold anything but
+// black, opaque where its row's alpha is not lowered: every draw adds the
+// tiles it may change, so the next clear need store only there, and a black
+// store elsewhere writes what is there already.
+struct Ink {
+    static constexpr int kTileWidth = 16, kTileHeight = 4;
+    static constexpr int kBands = Picture::kHeight / kTileHeight, kTiles = Picture::kWidth / kTileWidth;
+    static constexpr std::uint64_t kEvery = (std::uint64_t{1} << kTiles) - 1;
+    static_assert(Picture::kHeight % kTileHeight == 0 && Picture::kWidth % kTileWidth == 0 && kTiles < 64);
+    // One bit a tile, one word a band of rows.
+    std::array<std::uint64_t, kBands> bands;
+    Ink() { all(); }
+    void all() { bands.fill(kEvery); }
+    void none() { bands.fill(0); }
+    // Adds the tiles under the rows [y0, y1] and the pixels [x0, x1],
+    // clipped to the picture.
+    void add(int y0, int y1, int x0, int x1) {
+        x0 = x0 < 0 ? 0 : x0, x1 = x1 < Picture::kWidth ? x1 : Picture::kWidth - 1;
+        y0 = y0 < 0 ? 0 : y0, y1 = y1 < Picture::kHeight ? y1 : Picture::kHeight - 1;
+        if (x1 < x0 || y1 < y0) return;
+        const std::uint64_t tiles = (std::uint64_t{2} << (x1 / kTileWidth)) - (std::uint64_t{1} << (x0 / kTileWidth));
+        for (int b = y0 / kTileHeight; b <= y1 / kTileHeight; ++b) bands[static_cast<std::size_t>(b)] |= tiles;
+    }
+    // Calls f(a, b) for each run [a, b] of the pixels [x0, x1] of row y
+    // that lie in added tiles.
+    template <class F>
+    void runs(int y, int x0, int x1, F&& f) const {
+        std::uint64_t tiles = bands[static_cast<std::size_t>(y / kTileHeight)];
+        while (tiles) {
+            const int first = std::countr_zero(tiles), n = std::countr_one(tiles >> first);
+            tiles &= ~(((std::uint64_t{1} << n) - 1) << first);
+            const int a = first * kTileWidth, b = (first + n) * kTileWidth - 1;
+            if (b >= x0 && a <= x1) f(a < x0 ? x0 : a, b > x1 ? x1 : b);
+        }
+    }
 };
 
 // What a draw into the rows [y0, y1] of the room does first: writes the
@@ -75,6 +127,8 @@ struct RowNotes {
     // masked blend over alpha 0 leaves every channel as it was, so rows
     // still holding a deferred alpha of 0 are neither drawn nor written.
     const std::bitset<Picture::kHeight>* unchanged = nullptr;
+    // The target's ink, when the draw writes colour (on the screen too).
+    Ink* ink = nullptr;
     void before(Picture& p, int y0, int y1) const;
     // The same for a draw that is about to overwrite every channel it writes,
     // alpha included, on the pixels [x0, x1] of row y whatever they hold.
@@ -121,7 +175,9 @@ public:
     const Picture& room_frame() const {
         if (room_in_screen_) bring_room_back();
         if (deferred_alpha_.rows.any()) deferred_alpha_.write_all(room_);
-        alpha_lowered_.set();  // what it is handed to may change it
+        // What it is handed to may change it.
+        alpha_lowered_.set();
+        room_ink_.all();
         return room_;
     }
 
@@ -203,6 +259,9 @@ private:
     mutable std::bitset<Picture::kHeight> split_rows_;  // the rows whose alpha room_alpha_ holds
     void bring_room_back() const;
     void show_in_place();
+    // The ink of the buffers room_ and screen_ hold; they go with the buffers.
+    mutable Ink room_ink_, screen_ink_;
+    Ink& target_ink() { return on_screen_ ? screen_ink_ : room_ink_; }
     // Rows of the room whose alpha is a whole-frame store not yet written.
     mutable DeferredAlpha deferred_alpha_;
     // Rows of the room whose alpha bytes may be below 255; the others hold

@@ -162,6 +162,37 @@ TEST(Blend, AlphaAboveOneDrawsAsOneAndAtOrBelowZeroNotAtAll) {
         }
 }
 
+// Black stores pass over what is black already, and must still write
+// everything else like any other colour would, or skip it.
+TEST(Blend, BlackFillsOverColourWriteAsAnyColourWould) {
+    struct Case {
+        bool blend, test, alpha_write;
+        double alpha;
+        Px expected;  // over opaque red
+    };
+    const Case cases[] = {
+        {true, false, true, 1, {0, 0, 0, 255}},
+        {false, false, true, 1, {0, 0, 0, 255}},
+        {false, false, false, 0, {0, 0, 0, 255}},   // blending off, the colour only
+        {false, false, true, 0, {0, 0, 0, 0}},      // not black, then: alpha 0
+        {false, true, false, 0, {255, 0, 0, 255}},  // the alpha test skips it
+        {true, false, true, 0.5, {127, 0, 0, 255}},
+    };
+    for (const Case& k : cases)
+        for (const bool outline : {false, true}) {
+            auto c = std::make_unique<Canvas>();
+            c->begin_frame();
+            c->fill_rect(0, 0, 5, 5, colors::red);
+            c->set_blend(k.blend);
+            c->set_alpha_test(k.test);
+            c->set_color_write(true, true, true, k.alpha_write);
+            if (outline) c->outline_rect(0, 0, 4, 4, colors::black, k.alpha);
+            else c->fill_rect(0, 0, 4, 4, colors::black, k.alpha);
+            EXPECT_EQ(at(c->room_frame(), 0, 0), k.expected)
+                << k.blend << k.test << k.alpha_write << " alpha " << k.alpha << (outline ? " outline" : " fill");
+        }
+}
+
 TEST(Blend, TintMultipliesTheTexelColour) {
     const Image im = art_image({"wr\n"});
     struct Case {
@@ -229,6 +260,22 @@ const Image& red_bar() {
     return im;
 }
 
+// An alpha alone stored with blending off (as the box's mask is); the draw
+// state is left with blending on and every channel written.
+void alpha_fill(Canvas& c, double x1, double y1, double x2, double y2, double alpha) {
+    c.set_blend(false);
+    c.set_color_write(false, false, false, true);
+    c.fill_rect(x1, y1, x2, y2, colors::black, alpha);
+    c.set_blend(true);
+    c.set_color_write(true, true, true, true);
+}
+
+void masked_bar(Canvas& c, double x, double y, double xscale, double yscale) {
+    c.set_masked_blend(true);
+    c.draw_image(red_bar(), 0, x, y, xscale, yscale);
+    c.set_masked_blend(false);
+}
+
 const AfterMask kAfterMask[] = {
     {"nothing", [](Canvas&) {}},
     {"a masked image",
@@ -244,6 +291,18 @@ const AfterMask kAfterMask[] = {
          c.draw_image(red_bar(), 0, 100, 200, 2, 3, 30);
          c.set_masked_blend(false);
      }},
+    {"an interior, a half-clear masked image inside it, then a draw writing alpha on its rows",
+     [](Canvas& c) {
+         alpha_fill(c, 60, 150, 200, 230, 1);
+         masked_bar(c, 100, 200, 3, 2);
+         c.fill_rect(0, 203, 639, 203, colors::blue, 0.5);
+     }},
+    {"alpha written below 255 on some rows, then an interior over them and a masked image",
+     [](Canvas& c) {
+         alpha_fill(c, 0, 0, 639, 479, 0.2);
+         alpha_fill(c, 60, 150, 200, 230, 1);
+         masked_bar(c, 100, 200, 3, 2);
+     }},
     {"blended draws that write alpha",
      [](Canvas& c) {
          c.set_blend(true);
@@ -252,6 +311,14 @@ const AfterMask kAfterMask[] = {
          c.outline_round_rect(300, 5, 340, 40, 6, 6, colors::white, 0.7);
          c.draw_text(block_font(), 600, 100, "ab\nc", colors::yellow, 0.6);
          c.draw_line_shaded(0, 300, 639, 310, 3, colors::red, colors::blue, 0.4);
+     }},
+    {"an image writing alpha into part of its rows, then a masked image and an interior over them",
+     [](Canvas& c) {
+         c.set_color_write(true, true, true, true);
+         c.draw_image(red_bar(), 0, 100, 200, 2, 1);
+         masked_bar(c, 95, 200, 3, 1);
+         alpha_fill(c, 90, 201, 140, 201, 0.5);
+         masked_bar(c, 80, 200, 4, 1);
      }},
     {"the frame copied into a picture and drawn back",
      [](Canvas& c) {

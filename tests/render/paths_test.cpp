@@ -240,9 +240,11 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
             canvas->set_masked_blend(s.masked);
             canvas->set_alpha_test(s.alpha_test);
             canvas->set_color_write(s.writes & 1, s.writes & 2, s.writes & 4, s.writes & 8);
-            const double alpha = pick(rng, {1, 1, 0.5, 0.8, 1.7, 0.02, rng.real(0, 1)});
-            const Rgb tint = rng.integer(0, 1) ? colors::white
-                                               : Rgb{static_cast<int>(rng.integer(0, 255)), static_cast<int>(rng.integer(0, 255)),
+            const double alpha = pick(rng, {1, 1, 0.5, 0.8, 1.7, 0.02, 0, rng.real(0, 1)});
+            // Black too: a black store writes nothing where the room is black already.
+            const Rgb tint = rng.integer(0, 1)      ? colors::white
+                             : rng.integer(0, 3) == 0 ? colors::black
+                                                      : Rgb{static_cast<int>(rng.integer(0, 255)), static_cast<int>(rng.integer(0, 255)),
                                                      static_cast<int>(rng.integer(0, 255))};
             switch (rng.integer(0, 6)) {
                 case 0: {
@@ -330,6 +332,144 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
         }
         // The room's frame is still the room's, once shown in place too.
         ASSERT_EQ(first_difference(want, canvas->room_frame()), "") << "scene " << scene << " after the view";
+    }
+}
+
+// Frame after frame on one canvas, which clears only what earlier frames may
+// have left, against a canvas made to forget that: it hands out its room's
+// frame before every call, so every row counts as drawn and every clear is
+// whole. Small draws of every kind under every draw state, black ones among
+// them (which write nothing where the picture is black already), the box's
+// mask, off-screen rows, views of every kind, the over-screen layer and
+// frames with no view at all: the screens must match every frame.
+TEST(Paths, FramesClearedInPartMatchFramesClearedWhole) {
+    Random rng(21);
+    const Font font = ragged_font(rng);
+    std::vector<Image> images;
+    for (int i = 0; i < 6; ++i) {
+        Image im;
+        im.width = static_cast<int>(rng.integer(1, 40)), im.height = static_cast<int>(rng.integer(1, 40));
+        im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
+        im.frames.push_back(random_frame(rng, im.width, im.height));
+        images.push_back(std::move(im));
+    }
+    auto tracked = std::make_unique<Canvas>(), whole = std::make_unique<Canvas>();
+    // Runs a call on both canvases; the whole one first forgets what it knows.
+    const auto both = [&](auto&& call) {
+        call(*tracked);
+        (void)whole->room_frame();
+        call(*whole);
+    };
+    for (int frame = 0; frame < 1000; ++frame) {
+        both([](Canvas& c) { c.begin_frame(); });
+        bool on_screen = false;
+        for (int draw = 0, draws = static_cast<int>(rng.integer(0, 12)); draw < draws; ++draw) {
+            const bool blend = rng.integer(0, 3) != 0, masked = rng.integer(0, 3) == 0;
+            const bool alpha_test = rng.integer(0, 3) == 0;
+            const unsigned writes = rng.integer(0, 1) == 0 ? static_cast<unsigned>(rng.integer(0, 15)) : 0xFu;
+            both([&](Canvas& c) {
+                c.set_blend(blend), c.set_masked_blend(masked), c.set_alpha_test(alpha_test);
+                c.set_color_write(writes & 1, writes & 2, writes & 4, writes & 8);
+            });
+            const double alpha = pick(rng, {1, 1, 1, 0.5, 0.02, 0});
+            const Rgb colour = rng.integer(0, 2) == 0   ? colors::black
+                               : rng.integer(0, 1) == 0 ? colors::white
+                                                        : Rgb{static_cast<int>(rng.integer(0, 255)), 0,
+                                                              static_cast<int>(rng.integer(0, 255))};
+            const double x1 = position(rng, -20, W + 20), y1 = position(rng, -20, H + 20);
+            const double x2 = x1 + position(rng, -80, 80), y2 = y1 + position(rng, -80, 80);
+            const double radius = pick(rng, {0, 0, 4, 30});
+            switch (rng.integer(0, 9)) {
+                case 0:
+                    both([&](Canvas& c) { c.fill_round_rect(x1, y1, x2, y2, radius, radius, colour, alpha); });
+                    break;
+                case 1:
+                    both([&](Canvas& c) { c.outline_round_rect(x1, y1, x2, y2, radius, radius, colour, alpha); });
+                    break;
+                case 2: {
+                    // The box's mask: one alpha over the whole room, then its
+                    // inside, and now and then another inside or a fill
+                    // with blending off over them, each call on its own so
+                    // that the whole canvas writes them out at once.
+                    const double outside = pick(rng, {0, 1, 0.5}), inside = pick(rng, {1, 1, 0.5, 0});
+                    const double x3 = position(rng, -20, W + 20), y3 = position(rng, -20, H + 20);
+                    const double x4 = x3 + position(rng, -200, 200), y4 = y3 + position(rng, -80, 80);
+                    const double other = pick(rng, {1, 0.5}), colour_too = rng.integer(0, 1) == 0;
+                    const auto alpha_only = [](Canvas& c) {
+                        c.set_blend(false);
+                        c.set_alpha_test(false);
+                        c.set_color_write(false, false, false, true);
+                    };
+                    both([&](Canvas& c) { alpha_only(c), c.fill_rect(0, 0, 99999, 99999, colors::black, outside); });
+                    both([&](Canvas& c) {
+                        alpha_only(c), c.fill_round_rect(x1, y1, x2, y2, radius, radius, colors::black, inside);
+                    });
+                    if (rng.integer(0, 1) == 0)
+                        both([&](Canvas& c) {
+                            alpha_only(c);
+                            if (colour_too) c.set_color_write(true, true, true, true);
+                            c.fill_rect(x3, y3, x4, y4, colour, other);
+                        });
+                    break;
+                }
+                case 3: {
+                    std::string text;
+                    for (int i = 0, n = static_cast<int>(rng.integer(1, 12)); i < n; ++i)
+                        text += rng.integer(0, 7) == 0 ? '\n' : static_cast<char>('a' + rng.integer(0, 25));
+                    both([&](Canvas& c) { c.draw_text(font, x1, y1, text, colour, alpha); });
+                    break;
+                }
+                case 4: {
+                    const double width = pick(rng, {1, 3, 12});
+                    both([&](Canvas& c) { c.draw_line_shaded(x1, y1, x2, y2, width, colour, colors::white, alpha); });
+                    break;
+                }
+                case 5: {
+                    // An off-screen copy of the picture, one of its rows drawn back.
+                    const int row = static_cast<int>(rng.integer(0, H - 1));
+                    const bool copy = rng.integer(0, 1) == 0;
+                    both([&](Canvas& c) {
+                        if (!c.surface_exists(1)) c.surface_create(1);
+                        if (copy) c.surface_copy_frame(1);
+                        c.surface_draw_row(1, row, x1, y1);
+                    });
+                    break;
+                }
+                case 6: {
+                    if (rng.integer(0, 2) != 0) break;
+                    View v;
+                    switch (rng.integer(0, 4)) {
+                        case 0: v.port_x = pick(rng, {2, -3}), v.port_y = pick(rng, {0, 1.5}); break;
+                        case 1: v.angle = pick(rng, {180, 30}); break;
+                        case 2: v.cam_w = 0; break;  // shows black
+                        default: break;              // the room as it is
+                    }
+                    both([&](Canvas& c) { c.show_view(v); });
+                    on_screen = true;
+                    break;
+                }
+                default: {
+                    const Image& im = images[static_cast<std::size_t>(rng.integer(0, 5))];
+                    const double scale = pick(rng, {1, 1, 2, -1, 0.5}), rotation = pick(rng, {0, 0, 90, 344});
+                    both([&](Canvas& c) { c.draw_image(im, 0, x1, y1, scale, scale, rotation, colour, alpha); });
+                    break;
+                }
+            }
+            both([](Canvas& c) { c.set_color_write(true, true, true, true); });
+        }
+        if (!on_screen && rng.integer(0, 5) != 0) {
+            // Most frames end shown as they are, the game's usual view.
+            both([](Canvas& c) { c.show_view(View{}); });
+            on_screen = true;
+        }
+        if (on_screen) {
+            ASSERT_EQ(first_difference(whole->screen(), tracked->screen()), "") << "frame " << frame;
+        }
+        // Now and then the room's frame itself, alpha and all (which makes
+        // the tracked canvas forget too).
+        if (rng.integer(0, 9) == 0) {
+            ASSERT_EQ(first_difference(whole->room_frame(), tracked->room_frame()), "") << "frame " << frame;
+        }
     }
 }
 
