@@ -633,15 +633,18 @@ namespace avx2 {
 // made once.
 class GroupMapper {
 public:
-    VL_AVX2 GroupMapper(const Placement& pl, const TexelRegion& t)
+    // With `step`, gather() steps long rows (see gather_stepped): worth its
+    // set-up where a draw gathers long rows, not for groups mapped one by one.
+    VL_AVX2 GroupMapper(const Placement& pl, const TexelRegion& t, bool step = false)
         : x_(_mm256_set1_pd(pl.x)), c_(_mm256_set1_pd(pl.c)), s_(_mm256_set1_pd(pl.s)),
           ixs_(_mm256_set1_pd(pl.ixs)), iys_(_mm256_set1_pd(pl.iys)), ox_(_mm256_set1_pd(pl.ox)),
           oy_(_mm256_set1_pd(pl.oy)), x0_(_mm256_set1_pd(t.x0)), x1_(_mm256_set1_pd(t.x1)),
           y0_(_mm256_set1_pd(t.y0)), y1_(_mm256_set1_pd(t.y1)), width_(_mm_set1_epi32(t.width)),
-          texels_(reinterpret_cast<const int*>(t.rgba)) {}
+          texels_(reinterpret_cast<const int*>(t.rgba)) {
+        if (step) plan_steps(pl, t);
+    }
 
-    // Lets gather() step long rows (see gather_stepped): worth its set-up
-    // where a draw gathers long rows, not for groups mapped one by one.
+private:
     VL_AVX2 void plan_steps(const Placement& pl, const TexelRegion& t) {
         steps_ = false;
         if (!(t.x0 >= 0 && t.y0 >= 0 && t.x1 <= 0x1p20 && t.y1 <= 0x1p20 && t.x0 == static_cast<int>(t.x0) &&
@@ -679,15 +682,22 @@ public:
         steps_ = true;
     }
 
+public:
     // `groups` groups of four centres from px0 + 0.5 on row r: groups * 4
     // texels, clear where the centre is off the region.
-    VL_AVX2 void gather(const Placement::Row& r, int px0, int groups, std::uint8_t* out) const {
+    VL_AVX2 VL_GROUP_INLINE void gather(const Placement::Row& r, int px0, int groups, std::uint8_t* out) const {
         const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
-        const int stepped = steps_ && groups >= kStepMinGroups ? gather_stepped(r, sdy, cdy, px0, groups / 2, out) : 0;
-        out += stepped * 16;
-        groups -= stepped;
+        if (steps_ && groups >= kStepMinGroups) {
+            const int stepped = gather_stepped(r, sdy, cdy, px0, groups / 2, out);
+            gather_exactly(sdy, cdy, px0 + 4 * stepped, groups - stepped, out + stepped * 16);
+            return;
+        }
+        gather_exactly(sdy, cdy, px0, groups, out);
+    }
+    // The same, each group mapped as texels() maps it.
+    VL_AVX2 VL_GROUP_INLINE void gather_exactly(__m256d sdy, __m256d cdy, int px0, int groups, std::uint8_t* out) const {
         // The centres px0 + 0.5 + i, whole and half pixels: every step is exact.
-        const double first = px0 + 4 * stepped + 0.5;
+        const double first = px0 + 0.5;
         __m256d centre = _mm256_set_pd(first + 3, first + 2, first + 1, first);
         const __m256d four = _mm256_set1_pd(4);
         for (int g = 0; g < groups; ++g, centre = _mm256_add_pd(centre, four))
@@ -719,10 +729,11 @@ public:
         return _mm_and_si128(got, lanes);
     }
 
-private:
     // Rows of at least this many groups are stepped; shorter ones do not
     // repay the set-up.
-    static constexpr int kStepMinGroups = 4;
+    static constexpr int kStepMinGroups = 8;
+
+private:
     // Stepped rows lie within these columns (the picture's and a margin).
     static constexpr int kStepLeft = -64, kStepRight = 704;
     // And rows from kStepTop to kStepBottom (centres a half below).
@@ -764,7 +775,7 @@ private:
     //
     // The first 8 * pairs texels of the row so; how many groups of four it
     // wrote (none where the row is not one to step).
-    VL_AVX2 int gather_stepped(const Placement::Row& r, __m256d sdy, __m256d cdy, int px0, int pairs,
+    VL_AVX2 __attribute__((noinline)) int gather_stepped(const Placement::Row& r, __m256d sdy, __m256d cdy, int px0, int pairs,
                                std::uint8_t* out) const {
         if (!(px0 >= kStepLeft && px0 + 8 * pairs <= kStepRight && std::abs(r.sdy) <= max_sdy_ &&
               std::abs(r.cdy) <= max_cdy_))
@@ -829,9 +840,7 @@ private:
 
 VL_AVX2 inline void gather_groups(const Placement& pl, const Placement::Row& r, int px0, int groups,
                                   const TexelRegion& t, std::uint8_t* out) {
-    GroupMapper mapper(pl, t);
-    mapper.plan_steps(pl, t);
-    mapper.gather(r, px0, groups, out);
+    GroupMapper(pl, t, true).gather(r, px0, groups, out);
 }
 
 VL_AVX2 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
@@ -990,11 +999,18 @@ constexpr int kPictureWidth = 640;  // pixels in a row of the picture
 
 #if defined(VL_RASTER_AVX2)
 namespace avx2 {
+constexpr int kStepWorthPixels = 64;  // in rows long enough to step, for a draw to plan the steps
+
 template <Blend M>
 VL_AVX2 void blend_long_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                              int count, const Shade& sh, unsigned writes, bool alpha_test) {
-    GroupMapper mapper(pl, t);
-    mapper.plan_steps(pl, t);
+    if (count == 0) return;
+    // Stepping pays for its plan over a few long rows, not one or two
+    // barely long enough.
+    int steppable = 0;
+    for (int k = 0; k < count && steppable < kStepWorthPixels; ++k)
+        if (rows[k].n >= 4 * GroupMapper::kStepMinGroups) steppable += rows[k].n;
+    const GroupMapper mapper(pl, t, steppable >= kStepWorthPixels);
     alignas(16) std::uint8_t gathered[kPictureWidth * 4];  // a row, rounded up to four pixels
     for (int k = 0; k < count; ++k) {
         const TurnedRow& row = rows[k];
