@@ -629,8 +629,9 @@ private:
 namespace avx2 {
 // Maps groups of four centres of a row onto a turned frame, lane for lane
 // the operations local_in_row does (AVX2 brings no fused multiply-add, so
-// nothing is rounded differently). What depends only on the placement is
-// made once.
+// nothing is rounded differently); a long row may instead be stepped, which
+// picks the same texels (gather_stepped). What depends only on the placement
+// is made once.
 class GroupMapper {
 public:
     // With `step`, gather() steps long rows (see gather_stepped): worth its
