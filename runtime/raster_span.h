@@ -1044,21 +1044,74 @@ private:
 namespace avx2 {
 // Maps groups of four centres of a row onto a turned frame, lane for lane
 // the operations local_in_row does (AVX2 brings no fused multiply-add, so
-// nothing is rounded differently). What depends only on the placement is
-// made once.
+// nothing is rounded differently); a long row may instead be stepped, which
+// picks the same texels (gather_stepped). What depends only on the placement
+// is made once.
 class GroupMapper {
 public:
-    VL_AVX2 GroupMapper(const Placement& pl, const TexelRegion& t)
+    // With `step`, gather() steps long rows (see gather_stepped): worth its
+    // set-up where a draw gathers long rows, not for groups mapped one by one.
+    VL_AVX2 GroupMapper(const Placement& pl, const TexelRegion& t, bool step = false)
         : x_(_mm256_set1_pd(pl.x)), c_(_mm256_set1_pd(pl.c)), s_(_mm256_set1_pd(pl.s)),
           ixs_(_mm256_set1_pd(pl.ixs)), iys_(_mm256_set1_pd(pl.iys)), ox_(_mm256_set1_pd(pl.ox)),
           oy_(_mm256_set1_pd(pl.oy)), x0_(_mm256_set1_pd(t.x0)), x1_(_mm256_set1_pd(t.x1)),
           y0_(_mm256_set1_pd(t.y0)), y1_(_mm256_set1_pd(t.y1)), width_(_mm_set1_epi32(t.width)),
-          texels_(reinterpret_cast<const int*>(t.rgba)) {}
+          texels_(reinterpret_cast<const int*>(t.rgba)) {
+        if (step) plan_steps(pl, t);
+    }
 
+private:
+    VL_AVX2 void plan_steps(const Placement& pl, const TexelRegion& t) {
+        steps_ = false;
+        if (!(t.x0 >= 0 && t.y0 >= 0 && t.x1 <= 0x1p20 && t.y1 <= 0x1p20 && t.x0 == static_cast<int>(t.x0) &&
+              t.x1 == static_cast<int>(t.x1) && t.y0 == static_cast<int>(t.y0) && t.y1 == static_cast<int>(t.y1)))
+            return;
+        const double a = std::max(std::abs(kStepLeft - pl.x), std::abs(kStepRight - pl.x));
+        const double dy = std::max(std::abs(kStepTop - pl.y), std::abs(kStepBottom - pl.y));
+        max_sdy_ = std::abs(pl.s) * dy * (1 + 0x1p-40), max_cdy_ = std::abs(pl.c) * dy * (1 + 0x1p-40);
+        const double px = (std::abs(pl.c) * a + max_sdy_) * std::abs(pl.ixs) * (1 + 0x1p-40);
+        const double py = (std::abs(pl.s) * a + max_cdy_) * std::abs(pl.iys) * (1 + 0x1p-40);
+        const double bx = 0x1p-52 * (std::abs(pl.ox) + 5 * std::abs(pl.ixs) * (std::abs(pl.c) * a + max_sdy_));
+        const double by = 0x1p-52 * (std::abs(pl.oy) + 5 * std::abs(pl.iys) * (std::abs(pl.s) * a + max_cdy_));
+        const double reach = std::max({std::abs(pl.ox) + px + bx, std::abs(pl.oy) + py + by, t.x1, t.y1}) + 1;
+        if (!(reach < 0x1p21)) return;
+        // reach < 2^b: b is its exponent field's, less the bias, plus one.
+        std::uint64_t bits;
+        std::memcpy(&bits, &reach, 8);
+        const int q = std::min(24, 28 - (static_cast<int>(bits >> 52) - 1022));
+        if (q < 8) return;
+        const std::uint64_t one_bits = static_cast<std::uint64_t>(1023 + q) << 52;
+        std::memcpy(&one_, &one_bits, 8);
+        const double kx = pl.c * pl.ixs * 8 * one_, ky = pl.s * pl.iys * 8 * one_;
+        constexpr int kSteps = (kStepRight - kStepLeft) / 8;
+        const double ex = e_of(1 + 2 * bx * one_ + kSteps * (1 + 2 * std::abs(kx) * 0x1p-53));
+        const double ey = e_of(1 + 2 * by * one_ + kSteps * (1 + 2 * std::abs(ky) * 0x1p-53));
+        if (!(ex < one_ / 4 && ey < one_ / 4)) return;
+        step_x_ = _mm256_set1_epi32(static_cast<int>(std::nearbyint(kx)));
+        step_y_ = _mm256_set1_epi32(static_cast<int>(std::nearbyint(ky)));
+        e_x_ = _mm256_set1_epi32(static_cast<int>(ex)), e_y_ = _mm256_set1_epi32(static_cast<int>(ey));
+        fraction_ = _mm256_set1_epi32(static_cast<int>(one_) - 1);
+        edge_x0_ = _mm256_set1_epi32((static_cast<int>(t.x0) << q) - 1), edge_x1_ = _mm256_set1_epi32(static_cast<int>(t.x1) << q);
+        edge_y0_ = _mm256_set1_epi32((static_cast<int>(t.y0) << q) - 1), edge_y1_ = _mm256_set1_epi32(static_cast<int>(t.y1) << q);
+        shift_ = _mm_cvtsi32_si128(q);
+        width8_ = _mm256_set1_epi32(t.width);
+        steps_ = true;
+    }
+
+public:
     // `groups` groups of four centres from px0 + 0.5 on row r: groups * 4
     // texels, clear where the centre is off the region.
-    VL_AVX2 void gather(const Placement::Row& r, int px0, int groups, std::uint8_t* out) const {
+    VL_AVX2 VL_GROUP_INLINE void gather(const Placement::Row& r, int px0, int groups, std::uint8_t* out) const {
         const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
+        if (steps_ && groups >= kStepMinGroups) {
+            const int stepped = gather_stepped(r, sdy, cdy, px0, groups / 2, out);
+            gather_exactly(sdy, cdy, px0 + 4 * stepped, groups - stepped, out + stepped * 16);
+            return;
+        }
+        gather_exactly(sdy, cdy, px0, groups, out);
+    }
+    // The same, each group mapped as texels() maps it.
+    VL_AVX2 VL_GROUP_INLINE void gather_exactly(__m256d sdy, __m256d cdy, int px0, int groups, std::uint8_t* out) const {
         // The centres px0 + 0.5 + i, whole and half pixels: every step is exact.
         const double first = px0 + 0.5;
         __m256d centre = _mm256_set_pd(first + 3, first + 2, first + 1, first);
@@ -1074,9 +1127,8 @@ public:
     }
     // The same for the four centres given.
     VL_AVX2 VL_GROUP_INLINE __m128i texels(__m256d sdy, __m256d cdy, __m256d centre) const {
-        const __m256d dx = _mm256_sub_pd(centre, x_);
-        const __m256d lx = _mm256_add_pd(ox_, _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(c_, dx), sdy), ixs_));
-        const __m256d ly = _mm256_add_pd(oy_, _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(s_, dx), cdy), iys_));
+        __m256d lx, ly;
+        map(centre, sdy, cdy, lx, ly);
         const __m256d inside =
             _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(lx, x0_, _CMP_GE_OQ), _mm256_cmp_pd(lx, x1_, _CMP_LT_OQ)),
                           _mm256_and_pd(_mm256_cmp_pd(ly, y0_, _CMP_GE_OQ), _mm256_cmp_pd(ly, y1_, _CMP_LT_OQ)));
@@ -1093,15 +1145,118 @@ public:
         return _mm_and_si128(got, lanes);
     }
 
+    // Rows of at least this many groups are stepped; shorter ones do not
+    // repay the set-up.
+    static constexpr int kStepMinGroups = 8;
+
 private:
+    // Stepped rows lie within these columns (the picture's and a margin).
+    static constexpr int kStepLeft = -64, kStepRight = 704;
+    // And rows from kStepTop to kStepBottom (centres a half below).
+    static constexpr int kStepTop = -64, kStepBottom = 544;
+
+    // Long rows are mapped eight centres at a time without local_in_row's
+    // four roundings per lane: each coordinate is stepped in 32-bit fixed
+    // point from the exact values of the row's first eight centres, and
+    // any group of eight where that could pick another texel than
+    // local_in_row, or fall on the other side of a region edge, is mapped
+    // exactly instead.
+    //
+    // Why the texels are the same. Write u = 2^-53 and, for one coordinate
+    // (lx; ly is alike with s, cdy, iys, oy), f(p) = ox + (c (p - x) - sdy) ixs
+    // in real numbers, an affine function of the centre p of slope k = c ixs.
+    // local_in_row rounds p - x, c dx, ux - sdy, ux ixs and ox + ..., each
+    // by at most u of its result, so with A >= |p - x| and S >= |sdy|
+    //     |lx - f(p)| <= u (|ox| + 2 P + |ixs| (W + 2 |c| A)) (1 + u)^4
+    //     with W = (|c| A + S) (1 + u)^3 >= |ux| and P = W |ixs| (1 + u),
+    // which B = 2^-52 (|ox| + 5 |ixs| (|c| A + S)) bounds with room to spare
+    // (for the (1 + u) factors and B's own rounding); |lx| <= |ox| + P + B
+    // too. In fixed point with q fraction bits, lane i starts at
+    // L = lx(i) 2^q converted (off by at most 1, whatever the rounding mode)
+    // and steps by D = round(fl(c ixs) 8 2^q), off from 8 k 2^q by at most
+    // 1 + 8 |k| 2^q 2u. After g steps, against X = lx 2^q of the centre it
+    // stands for,
+    //     |L - X| <= 1 + 2 B 2^q + g (1 + 16 |k| 2^q u) <= e,
+    // e taken whole and rounded up (e_of). Every region edge is a whole
+    // number, and the texel is the whole part: both are the same for X as
+    // for L wherever no multiple of 2^q lies in (L - e, L + e], that is
+    // where ((L + e) mod 2^q) >= 2e. The values stay in 32 bits: q is
+    // chosen so that every |X| and each edge, times 2^q, stays below 2^28,
+    // and e below 2^(q - 2).
+    //
+    // The bounds hold for centres in [kStepLeft, kStepRight] (A) and rows
+    // whose |sdy| and |cdy| are within those of rows from kStepTop to
+    // kStepBottom (S); other rows, and draws where the fixed point would not
+    // fit (huge coordinates, tiny scales), are mapped exactly.
+    //
+    // The first 8 * pairs texels of the row so; how many groups of four it
+    // wrote (none where the row is not one to step).
+    VL_AVX2 __attribute__((noinline)) int gather_stepped(const Placement::Row& r, __m256d sdy, __m256d cdy, int px0, int pairs,
+                               std::uint8_t* out) const {
+        if (!(px0 >= kStepLeft && px0 + 8 * pairs <= kStepRight && std::abs(r.sdy) <= max_sdy_ &&
+              std::abs(r.cdy) <= max_cdy_))
+            return 0;
+        // The first eight centres, mapped exactly.
+        const double first = px0 + 0.5;
+        const __m256d scale = _mm256_set1_pd(one_);
+        const __m256d c0 = _mm256_set_pd(first + 3, first + 2, first + 1, first), c1 = _mm256_add_pd(c0, _mm256_set1_pd(4));
+        __m256d lx0, ly0, lx1, ly1;
+        map(c0, sdy, cdy, lx0, ly0);
+        map(c1, sdy, cdy, lx1, ly1);
+        __m256i lx = _mm256_setr_m128i(_mm256_cvtpd_epi32(_mm256_mul_pd(lx0, scale)), _mm256_cvtpd_epi32(_mm256_mul_pd(lx1, scale)));
+        __m256i ly = _mm256_setr_m128i(_mm256_cvtpd_epi32(_mm256_mul_pd(ly0, scale)), _mm256_cvtpd_epi32(_mm256_mul_pd(ly1, scale)));
+        const __m256i two_e_x = _mm256_add_epi32(e_x_, e_x_), two_e_y = _mm256_add_epi32(e_y_, e_y_);
+        for (int g = 0; g < pairs; ++g, out += 32, lx = _mm256_add_epi32(lx, step_x_), ly = _mm256_add_epi32(ly, step_y_)) {
+            const __m256i near =
+                _mm256_or_si256(_mm256_cmpgt_epi32(two_e_x, _mm256_and_si256(_mm256_add_epi32(lx, e_x_), fraction_)),
+                                _mm256_cmpgt_epi32(two_e_y, _mm256_and_si256(_mm256_add_epi32(ly, e_y_), fraction_)));
+            if (!_mm256_testz_si256(near, near)) {
+                const int px = px0 + 8 * g;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), texels(sdy, cdy, px));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), texels(sdy, cdy, px + 4));
+                continue;
+            }
+            const __m256i inside =
+                _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(lx, edge_x0_), _mm256_cmpgt_epi32(edge_x1_, lx)),
+                                 _mm256_and_si256(_mm256_cmpgt_epi32(ly, edge_y0_), _mm256_cmpgt_epi32(edge_y1_, ly)));
+            if (_mm256_testz_si256(inside, inside)) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
+                continue;
+            }
+            // Lanes outside read texel 0 and come out clear.
+            alignas(32) std::uint32_t at[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                               _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_sra_epi32(ly, shift_), width8_),
+                                                                 _mm256_sra_epi32(lx, shift_)),
+                                                inside));
+            const __m256i got = _mm256_setr_epi32(texels_[at[0]], texels_[at[1]], texels_[at[2]], texels_[at[3]],
+                                                  texels_[at[4]], texels_[at[5]], texels_[at[6]], texels_[at[7]]);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_and_si256(got, inside));
+        }
+        return 2 * pairs;
+    }
+    // A bound on |L - X| (above) as a whole number at least as large.
+    static double e_of(double bound) { return std::floor(bound * (1 + 0x1p-40)) + 1; }
+    // local_in_row for four centres, lane for lane.
+    VL_AVX2 VL_GROUP_INLINE void map(__m256d centre, __m256d sdy, __m256d cdy, __m256d& lx, __m256d& ly) const {
+        const __m256d dx = _mm256_sub_pd(centre, x_);
+        lx = _mm256_add_pd(ox_, _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(c_, dx), sdy), ixs_));
+        ly = _mm256_add_pd(oy_, _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(s_, dx), cdy), iys_));
+    }
+
     __m256d x_, c_, s_, ixs_, iys_, ox_, oy_, x0_, x1_, y0_, y1_;
     __m128i width_;
     const int* texels_;
+    // The stepping's plan.
+    bool steps_ = false;
+    double max_sdy_, max_cdy_, one_;
+    __m256i step_x_, step_y_, e_x_, e_y_, fraction_, edge_x0_, edge_x1_, edge_y0_, edge_y1_, width8_;
+    __m128i shift_;
 };
 
 VL_AVX2 inline void gather_groups(const Placement& pl, const Placement::Row& r, int px0, int groups,
                                   const TexelRegion& t, std::uint8_t* out) {
-    GroupMapper(pl, t).gather(r, px0, groups, out);
+    GroupMapper(pl, t, true).gather(r, px0, groups, out);
 }
 
 VL_AVX2 inline void gather_row(const Placement& pl, const Placement::Row& r, int px0, int n, const TexelRegion& t,
@@ -1266,10 +1421,18 @@ constexpr int kPictureWidth = 640;  // pixels in a row of the picture
 
 #if defined(VL_RASTER_AVX2)
 namespace avx2 {
+constexpr int kStepWorthPixels = 64;  // in rows long enough to step, for a draw to plan the steps
+
 template <Blend M>
 VL_AVX2 void blend_long_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                              int count, const Shade& sh, unsigned writes, bool alpha_test) {
-    const GroupMapper mapper(pl, t);
+    if (count == 0) return;
+    // Stepping pays for its plan over a few long rows, not one or two
+    // barely long enough.
+    int steppable = 0;
+    for (int k = 0; k < count && steppable < kStepWorthPixels; ++k)
+        if (rows[k].n >= 4 * GroupMapper::kStepMinGroups) steppable += rows[k].n;
+    const GroupMapper mapper(pl, t, steppable >= kStepWorthPixels);
     alignas(16) std::uint8_t gathered[kPictureWidth * 4];  // a row, rounded up to four pixels
     for (int k = 0; k < count; ++k) {
         const TurnedRow& row = rows[k];

@@ -191,6 +191,13 @@ double position(Random& rng, double lo, double hi) {
     }
 }
 
+// v, or v moved by one to three ulps either way.
+double nudged(Random& rng, double v) {
+    const int ulps = static_cast<int>(rng.integer(-3, 3)) * static_cast<int>(rng.integer(0, 1));
+    for (int i = 0; i < std::abs(ulps); ++i) v = std::nextafter(v, ulps * 1e300);
+    return v;
+}
+
 double pick(Random& rng, std::initializer_list<double> values) {
     return *(values.begin() + rng.integer(0, static_cast<long long>(values.size()) - 1));
 }
@@ -295,12 +302,15 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                     // Registered art knows its repeated rows; other frames are compared row by row.
                     if (rng.integer(0, 1) == 0) note_repeated_rows(im.frames[0]);
                     im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
-                    const double x = position(rng, -30, W + 30), y = position(rng, -30, H + 30);
-                    const double xs = pick(rng, {1, 1, -1, 2, 1.5, 0.1, 0.5, 0.7, rng.real(-3, 3)});
-                    const double ys = pick(rng, {1, 1, -1, 2, 1.5, 0.5, 0.7, -0.7, rng.real(-3, 3)});
+                    // Some positions a few ulps off whole and half pixels,
+                    // so centres land that close to texel edges.
+                    const double x = nudged(rng, position(rng, -30, W + 30)), y = nudged(rng, position(rng, -30, H + 30));
+                    const double xs = pick(rng, {1, 1, -1, 2, 1.5, 0.1, 0.5, 0.7, 4, -2, 1e-7, 1e7, rng.real(-3, 3)});
+                    const double ys = pick(rng, {1, 1, -1, 2, 1.5, 0.5, 0.7, -0.7, 4, 1e-7, rng.real(-3, 3)});
                     // 90 + 1e-11 turns so little off a quarter that a frame
                     // coordinate is all but constant along a row.
-                    const double rot = pick(rng, {0, 0, 90, 180, 270, -90, 344, 30, 90 + 1e-11, rng.real(-720, 720)});
+                    const double rot = pick(rng, {0, 0, 90, 180, 270, -90, 344, 30, 90 + 1e-11, 90 - 1e-11, 180 + 1e-9,
+                                                  270 - 1e-13, 1e-7, rng.real(-720, 720)});
                     canvas->draw_image(im, 0, x, y, xs, ys, rot, tint, alpha);
                     reference_image(want, s, im, x, y, xs, ys, rot, tint, alpha);
                     break;

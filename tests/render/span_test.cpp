@@ -390,15 +390,21 @@ TEST(Span, TurnedViewRowsByFoursArePixelByPixel) {
 }
 #endif
 
-TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
-    // A 23 x 17 frame whose texels say where they are.
-    constexpr int w = 23, h = 17;
-    std::vector<std::uint8_t> frame(w * h * 4);
+// A w x h frame (up to 4096 x 4096) whose opaque texels say where they are.
+std::vector<std::uint8_t> located_frame(int w, int h) {
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(w * h) * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint8_t* t = &frame[static_cast<std::size_t>((y * w + x) * 4)];
-            t[0] = static_cast<std::uint8_t>(x), t[1] = static_cast<std::uint8_t>(y), t[2] = 7, t[3] = 255;
+            t[0] = static_cast<std::uint8_t>(x), t[1] = static_cast<std::uint8_t>(y);
+            t[2] = static_cast<std::uint8_t>(x >> 8 | (y >> 8) << 4), t[3] = 255;
         }
+    return frame;
+}
+
+TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
+    constexpr int w = 23, h = 17;
+    const std::vector<std::uint8_t> frame = located_frame(w, h);
     // The region drawn: the whole frame, or the opaque box inside it.
     const TexelRegion regions[] = {{frame.data(), w, 0, w, 0, h}, {frame.data(), w, 2, 19, 1, 16}};
     Random rng(14);
@@ -440,6 +446,63 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
         ++placed;
     }
     EXPECT_GT(covered, 1000);  // the placements do land on the frame
+}
+
+// Long rows are mapped by stepping, which must pick the very texels and
+// the very region edges the exact mapping picks: placements that put centres
+// within a few ulps of texel edges (whole and half positions, scales of 2 and
+// a half, turns just off a quarter), coordinates too large or scales too
+// small to step, each nudged by a few ulps, over rows as wide as the picture
+// and wider.
+TEST(Span, LongTurnedRowsPickTheTexelsOfTheExactMapping) {
+    constexpr int w = 300, h = 200;
+    const std::vector<std::uint8_t> frame = located_frame(w, h);
+    const TexelRegion regions[] = {{frame.data(), w, 0, w, 0, h}, {frame.data(), w, 3, 297, 2, 190}};
+    struct Case {
+        const char* what;
+        double x, y, ox, oy, xs, ys, rot;
+    };
+    const Case cases[] = {
+        {"a beam just off a quarter turn", 320.5, 240.5, 150, 100, 2, 2, 90 + 1e-11},
+        {"a beam", 320, 240, 150, 100, 2, 2, 344},
+        {"mirrored, just off a quarter turn", 320, 240.5, 150, 100, -2, 2, 90 - 1e-11},
+        {"just off a half turn", 400, 300, 0, 0, 1, 1, 180 - 1e-9},
+        {"just off unturned, at half scale", 10.25, 5.5, 0, 0, 0.5, 0.5, 1e-9},
+        {"just off three quarters", 200, 200, 150, 100, 1.5, 1.5, 270 + 3e-13},
+        {"a third, at 45", 320, 240, 150, 100, 1.0 / 3, 3, 45},
+        {"huge coordinates", 5e8 + 0.5, 240, 5e8 + 150, 100, 1, 1, 1e-10},
+        {"huger still", 3e13 + 0.3, 240, (3e13 + 0.3) / 1.7 + 150, 100, 1.7, 1, -1e-10},
+        {"huge and turned", 320, 3e13 + 0.3, 150 - (3e13 + 0.3) / 1.7, 100, 1.7, 1, 90 + 1e-11},
+        {"a tiny scale", 320, 240, 150, 100, 1e-6, 1, 1e-9},
+        {"a small scale, turned", 320, 240, 150, 100, 1e-3, 0.01, 30},
+        {"a huge scale", 320.5, 240.5, 150.5, 100, 1e6, 2, 90 + 1e-11},
+    };
+    Random rng(31);
+    for (const Case& c : cases)
+        for (int nudge = -3; nudge <= 3; ++nudge) {
+            double x = c.x, y = c.y;
+            for (int i = 0; i < std::abs(nudge); ++i) x = std::nextafter(x, nudge * 1e300), y = std::nextafter(y, -nudge * 1e300);
+            Placement pl;
+            ASSERT_TRUE(pl.set(x, y, c.ox, c.oy, c.xs, c.ys, c.rot));
+            const TexelRegion& t = regions[(nudge + 3) % 2];
+            for (int py = 0; py < 480; py += 5) {
+                const Placement::Row r = pl.row(py + 0.5);
+                const bool whole = py % 2 == 0;
+                const int px0 = whole ? -8 : static_cast<int>(rng.integer(-8, 600));
+                const int n = whole ? 656 : static_cast<int>(rng.integer(20, 656 - 8 - px0));
+                std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0);
+                for (int i = 0; i < n; ++i) {
+                    int ix, iy;
+                    if (!pl.texel_at(px0 + i + 0.5, py + 0.5, w, h, ix, iy)) continue;
+                    if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
+                    std::memcpy(&want[static_cast<std::size_t>(i) * 4], &frame[static_cast<std::size_t>((iy * w + ix) * 4)], 4);
+                }
+                std::vector<std::uint8_t> got(static_cast<std::size_t>((n + 3) / 4) * 16);
+                gather_row(pl, r, px0, n, t, got.data());
+                got.resize(want.size());
+                ASSERT_EQ(where(want, got), "") << c.what << ", nudged " << nudge << ", row " << py << " from " << px0;
+            }
+        }
 }
 
 }  // namespace
