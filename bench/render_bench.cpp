@@ -1,6 +1,7 @@
 // Renderer benchmarks: the heaviest things a frame of the game draws.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -118,6 +119,25 @@ void BM_TurnedBeam(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TurnedBeam);
+
+// Eight beams as a volley of blasters fires them down the screen: upside
+// down, a few pixels wide and squeezed to 0.6 of their length, so each screen
+// row steps over more than one of their (all alike) texel rows.
+void BM_SqueezedBeams(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    Image beam = solid(40, 2700, false, 20, 1350);
+    Frame& f = beam.frames[0];
+    for (int y = 1; y < f.height; ++y)  // every row alike, as the beam's are
+        std::copy_n(f.rgba.begin(), f.width * 4, f.rgba.begin() + y * f.width * 4);
+    note_repeated_rows(f);
+    canvas->begin_frame();
+    for (auto _ : state) {
+        for (int i = 0; i < 8; ++i)
+            canvas->draw_image(beam, 0, 180 + 35 * i, 240, 0.12 + 0.06 * i, 0.6, 180, colors::white, 0.8);
+        benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
+    }
+}
+BENCHMARK(BM_SqueezedBeams);
 
 void BM_ManySmallGlyphs(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();

@@ -293,11 +293,16 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         // texel row stretched, or one like it (art made larger than its
         // pixels repeats its rows). The first row that does not is the next
         // to draw.
-        int rows = 1, next = 0;
+        // Each is compared with the one above it, not with the first:
+        // equal texels are equal all the way down, and a squeezed image's
+        // rows step over several texel rows each, which the repeat flags
+        // are read for once, not again for every row below.
+        int rows = 1, next = 0, above = iy;
         inside = false;
         for (; py + rows <= d.cy1; ++rows) {
             inside = row_at(py + rows, next);
-            if (!inside || M != Blend::Normal || (next != iy && !same_texels(next, iy))) break;
+            if (!inside || M != Blend::Normal || (next != above && !same_texels(next, above))) break;
+            above = next;
             inside = false;
         }
         d.rows<M>(first, py, src, n, rows);
