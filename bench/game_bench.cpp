@@ -181,12 +181,7 @@ const FramePasses& playthrough_passes() {
         const auto count = [&](const Game& g) {
             ++frames;
             sum.stores += 1;
-            const View& v = g.view;
-            const Canvas::ViewMap m = canvas.view_map(v);
-            const bool in_place = m.shows && m.port_x == 0 && m.port_y == 0 && m.c == 1 && m.s == 0 &&
-                                  v.cam_x == 0 && v.cam_y == 0 && v.cam_w == Canvas::kWidth &&
-                                  v.cam_h == Canvas::kHeight;
-            (in_place ? sum.read_modify_writes : sum.copies) += 1;
+            (canvas.view_map(g.view).in_place ? sum.read_modify_writes : sum.copies) += 1;
             if (const Bjbj* bj = g.find<Bjbj>(); bj && shows(bj->alp)) sum.read_modify_writes += 1;
             if (const Black* b = g.find<Black>(); b && b->image && shows(b->alpha)) sum.read_modify_writes += 1;
             if (const Die* d = g.find<Die>(); d && shows(d->alpha)) sum.read_modify_writes += 1;

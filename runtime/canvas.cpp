@@ -829,6 +829,11 @@ struct ScreenMap {
     double sw, sh, ccx, ccy;
     Turn t;
     int sx0, sx1, sy0, sy1;  // the screen pixels the shifted port covers
+    // The default camera, unturned and unshifted: the room shown as it is.
+    static bool as_is(const View& v, const ScreenMap& m) {
+        return m.port_x == 0 && m.port_y == 0 && m.t.c == 1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 &&
+               v.cam_w == W && v.cam_h == H;
+    }
 };
 
 // Upright or upside down: one room column per screen column, one room row
@@ -913,6 +918,7 @@ Canvas::ViewMap Canvas::view_map(const View& v) const {
     m.sw = screen.sw, m.sh = screen.sh;
     m.ccx = screen.ccx, m.ccy = screen.ccy;
     m.c = screen.t.c, m.s = screen.t.s;
+    m.in_place = ScreenMap::as_is(v, screen);
     return m;
 }
 
@@ -960,8 +966,7 @@ void Canvas::show_view(const View& v) {
         return;
     }
     const ScreenMap m(v, reduce_flashing_ ? 0.5 : 1.0);
-    if (m.port_x == 0 && m.port_y == 0 && m.t.c == 1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 && v.cam_w == W &&
-        v.cam_h == H) {
+    if (ScreenMap::as_is(v, m)) {
         show_in_place();
         return;
     }

@@ -87,25 +87,19 @@ namespace sse2 {
 // multiple of 256, and t + (t >> 8) stays below 65536. SIMD128 has no 16-bit
 // high multiply (the web build makes _mm_mulhi_epu16 of two widening
 // multiplies and a shuffle), so the web build divides by shifts.
-inline __m128i div255_by_shifts(__m128i x) {
-    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+inline __m128i div255_of_rounded_by_shifts(__m128i t) {
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
+inline __m128i div255_by_shifts(__m128i x) { return div255_of_rounded_by_shifts(_mm_add_epi16(x, _mm_set1_epi16(128))); }
 // div255 of x once the 128 is added (t = x + 128).
 inline __m128i div255_of_rounded(__m128i t) {
 #if defined(__wasm_simd128__)
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return div255_of_rounded_by_shifts(t);
 #else
     return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 #endif
 }
-inline __m128i div255(__m128i x) {
-#if defined(__wasm_simd128__)
-    return div255_by_shifts(x);
-#else
-    return div255_of_rounded(_mm_add_epi16(x, _mm_set1_epi16(128)));
-#endif
-}
+inline __m128i div255(__m128i x) { return div255_of_rounded(_mm_add_epi16(x, _mm_set1_epi16(128))); }
 inline __m128i alphas(__m128i v) {
 #if defined(__wasm_simd128__)
     return wasm_i16x8_shuffle(v, v, 3, 3, 3, 3, 7, 7, 7, 7);  // one shuffle, not two
@@ -214,10 +208,10 @@ inline __m128i opaque_under_alpha(__m128i s, __m128i d, __m128i a, __m128i ia, _
 // the rows.
 struct NormalFactors {
     NormalFactors(const Shade& sh, unsigned writes)
-        : shade(shade_lanes(sh)), tint(shade_lanes(Shade{sh.r, sh.g, sh.b, 255})),
-          a(_mm_set1_epi16(static_cast<short>(sh.a))), ia(_mm_set1_epi16(static_cast<short>(255 - sh.a))),
+        : shade(shade_lanes(sh)), tint(tint_lanes(sh)), a(_mm_set1_epi16(static_cast<short>(sh.a))),
+          ia(_mm_set1_epi16(static_cast<short>(255 - sh.a))),
           keep(_mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)))), whole(writes == 0xF),
-          tinted(sh.r != 255 || sh.g != 255 || sh.b != 255), constant_alpha(sh.a != 255) {}
+          tinted(sse2::tinted(sh)), constant_alpha(sh.a != 255) {}
     __m128i shade, tint, a, ia, keep;
     bool whole, tinted, constant_alpha;
 };
@@ -471,10 +465,10 @@ VL_AVX2 inline __m256i opaque_under_alpha(__m256i s, __m256i d, __m256i a, __m25
 struct NormalFactors {
     VL_AVX2 NormalFactors(const Shade& sh, unsigned writes)
         : shade(_mm256_broadcastsi128_si256(sse2::shade_lanes(sh))),
-          tint(_mm256_broadcastsi128_si256(sse2::shade_lanes(Shade{sh.r, sh.g, sh.b, 255}))),
+          tint(_mm256_broadcastsi128_si256(sse2::tint_lanes(sh))),
           a(_mm256_set1_epi16(static_cast<short>(sh.a))), ia(_mm256_set1_epi16(static_cast<short>(255 - sh.a))),
           keep(_mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)))), whole(writes == 0xF),
-          tinted(sh.r != 255 || sh.g != 255 || sh.b != 255), constant_alpha(sh.a != 255) {}
+          tinted(sse2::tinted(sh)), constant_alpha(sh.a != 255) {}
     __m256i shade, tint, a, ia, keep;
     bool whole, tinted, constant_alpha;
 };
