@@ -40,9 +40,11 @@ constexpr int W = Canvas::kWidth, H = Canvas::kHeight;
 constexpr std::size_t kPixels = static_cast<std::size_t>(W) * H;
 
 // The passes as the compiler vectorises them, for the widest vectors the
-// processor has: a whole number of vectors, known when compiling.
+// processor has: a whole number of vectors, known when compiling. Each
+// starts on a cache line, so its loop lies alike in every build: placed 32
+// bytes further on, the read-modify-write ran a sixth slower.
 #if defined(__x86_64__) && defined(__GNUC__)
-#define VL_WIDEST __attribute__((target_clones("avx2", "default")))
+#define VL_WIDEST __attribute__((target_clones("avx2", "default"), aligned(64)))
 #else
 #define VL_WIDEST
 #endif
