@@ -49,6 +49,7 @@ struct Texels {
     int width, height;
     int x0, y0, x1, y1;  // region, right/bottom exclusive
     const std::uint8_t* repeats_above = nullptr;  // per row, where known (Frame::repeats_above)
+    const std::int32_t* first_alike = nullptr;    // per row, where known (Frame::first_alike)
 };
 
 // Whether v is a multiple of 2^-20 well inside 2^30: sums and differences of
@@ -185,8 +186,20 @@ struct TexelDraw {
     // The same n texels over `rows` rows from py down.
     template <Blend M>
     void rows(int px, int py, const std::uint8_t* src, int n, int rows) const {
-        if (rows == 1) span<M>(px, py, src, n);
-        else raster::blend_rows<M>(at(px, py), std::size_t{W} * 4, rows, src, n, sh, writes, alpha_test);
+        if (rows == 1) {
+            span<M>(px, py, src, n);
+            return;
+        }
+        std::ptrdiff_t below[H];
+        for (int r = 0; r < rows; ++r) below[r] = std::ptrdiff_t{r} * W * 4;
+        raster::blend_rows<M>(at(px, py), below, rows, src, n, sh, writes, alpha_test);
+    }
+    // The same n texels over rows anywhere, from px on: row r starts
+    // `below[r]` bytes past pixel px of row py.
+    template <Blend M>
+    void rows(int px, int py, const std::uint8_t* src, int n, const std::ptrdiff_t* below, int rows) const {
+        if (rows == 1) span<M>(px, py + static_cast<int>(below[0] / (W * 4)), src, n);
+        else raster::blend_rows<M>(at(px, py), below, rows, src, n, sh, writes, alpha_test);
     }
 };
 
@@ -266,6 +279,47 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     std::int32_t offsets[W];  // of each gathered texel in its row (a row's bytes fit easily)
     if (one_span && !contiguous)
         for (int i = 0; i < n; ++i) offsets[i] = col[first + i] * 4;
+    const auto span_of = [&](int iy) {
+        const std::uint8_t* const row = texel_row(iy);
+        if (contiguous) return row + static_cast<std::size_t>(col_first) * 4;
+        if (iy != gathered_row) raster::gather_texels(gathered, row, offsets, n);
+        gathered_row = iy;
+        return static_cast<const std::uint8_t*>(gathered);
+    };
+    if (M == Blend::Normal && one_span && t.first_alike && d.cy1 > d.cy0) {
+        // Rows anywhere in the draw whose texel rows have the same bytes (a
+        // dithered background repeats two rows all the way down, a bone its
+        // shaft) are written together, each group's part of the blend worked
+        // out once for all of them: no two rows share a pixel, so the order
+        // does not matter. A row's class is the first texel row like it, in
+        // the region; `last` holds, for each, the last target row found in it
+        // (after the columns, which are not looked up again).
+        const int region_rows = t.y1 - t.y0;
+        columns.resize(columns.size() + static_cast<std::size_t>(region_rows), -1);
+        int* const last = columns.data() + columns.size() - region_rows;
+        int texel_of[H], next[H];  // by target row from cy0: its texel row, the next row of its class
+        bool head[H];
+        const int m = d.cy1 - d.cy0 + 1;
+        for (int k = 0; k < m; ++k) {
+            int iy = 0;
+            head[k] = false, next[k] = -1;
+            if (!row_at(d.cy0 + k, iy)) continue;
+            texel_of[k] = iy;
+            const int alike = t.first_alike[iy];
+            int& tail = last[(alike >= t.y0 ? alike : iy) - t.y0];
+            if (tail < 0) head[k] = true;
+            else next[tail] = k;
+            tail = k;
+        }
+        std::ptrdiff_t below[H];
+        for (int k = 0; k < m; ++k) {
+            if (!head[k]) continue;
+            int rows = 0;
+            for (int j = k; j >= 0; j = next[j]) below[rows++] = std::ptrdiff_t{j} * W * 4;
+            d.rows<M>(first, d.cy0, span_of(texel_of[k]), n, below, rows);
+        }
+        return;
+    }
     int iy = 0;
     bool inside = d.cy0 <= d.cy1 && row_at(d.cy0, iy);
     for (int py = d.cy0; py <= d.cy1;) {
@@ -274,7 +328,6 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
             inside = py <= d.cy1 && row_at(py, iy);
             continue;
         }
-        const std::uint8_t* const row = texel_row(iy);
         if (!one_span) {
             for (int px = first; px <= last; ++px)
                 if (col[px] >= 0) d.plot<M>(px, py, col[px], iy);
@@ -282,12 +335,7 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
             inside = py <= d.cy1 && row_at(py, iy);
             continue;
         }
-        const std::uint8_t* src = row + static_cast<std::size_t>(col_first) * 4;
-        if (!contiguous) {
-            if (iy != gathered_row) raster::gather_texels(gathered, row, offsets, n);
-            gathered_row = iy;
-            src = gathered;
-        }
+        const std::uint8_t* const src = span_of(iy);
         // The rows below that take the same texels, written with this one
         // under the Normal blend (the others gain nothing from it): the same
         // texel row stretched, or one like it (art made larger than its
@@ -1001,7 +1049,8 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     // With blending on, transparent texels change nothing: only the opaque
     // box is visited. Blending off writes the whole frame.
     Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height,
-             f.repeats_above.size() == static_cast<std::size_t>(f.height) ? f.repeats_above.data() : nullptr};
+             f.repeats_above.size() == static_cast<std::size_t>(f.height) ? f.repeats_above.data() : nullptr,
+             f.first_alike.size() == static_cast<std::size_t>(f.height) ? f.first_alike.data() : nullptr};
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);

@@ -254,20 +254,20 @@ inline __m128i normal_out(const NormalGroup& g, __m128i d, const NormalFactors& 
     return f.whole ? o : _mm_or_si128(_mm_and_si128(f.keep, d), _mm_andnot_si128(f.keep, o));
 }
 
-// Pixels [i, n) of the span written over `rows` rows, `stride` bytes apart,
-// under the Normal blend: groups of four, then the last one to three as a
-// group through a copy.
+// Pixels [i, n) of the span written over `rows` rows, row r's span starting
+// `at[r]` bytes past d, under the Normal blend: groups of four, then the
+// last one to three as a group through a copy.
 template <bool Shaded>
-[[gnu::noinline]] void normal_rows(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int i, int n,
-                        const Shade& sh, unsigned writes) {
+[[gnu::noinline]] void normal_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int i,
+                                   int n, const Shade& sh, unsigned writes) {
     const NormalFactors f(sh, writes);
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
         if (_mm_movemask_epi8(zero_alpha(sv)) == 0xFFFF) continue;
         const NormalGroup g = normal_group<Shaded>(sv, f);
-        std::uint8_t* to = d + i * 4;
-        for (int r = 0; r < rows; ++r, to += stride) {
-            __m128i* const dp = reinterpret_cast<__m128i*>(to);
+        std::uint8_t* const to = d + i * 4;
+        for (int r = 0; r < rows; ++r) {
+            __m128i* const dp = reinterpret_cast<__m128i*>(to + at[r]);
             _mm_storeu_si128(dp, normal_out(g, g.opaque && f.whole ? g.o : _mm_loadu_si128(dp), f));
         }
     }
@@ -276,12 +276,12 @@ template <bool Shaded>
         alignas(16) std::uint8_t ts[16] = {}, td[16] = {};
         std::memcpy(ts, s + i * 4, bytes);
         const NormalGroup g = normal_group<Shaded>(_mm_load_si128(reinterpret_cast<const __m128i*>(ts)), f);
-        std::uint8_t* to = d + i * 4;
-        for (int r = 0; r < rows; ++r, to += stride) {
-            std::memcpy(td, to, bytes);
+        std::uint8_t* const to = d + i * 4;
+        for (int r = 0; r < rows; ++r) {
+            std::memcpy(td, to + at[r], bytes);
             __m128i* const dp = reinterpret_cast<__m128i*>(td);
             _mm_store_si128(dp, normal_out(g, _mm_load_si128(dp), f));
-            std::memcpy(to, td, bytes);
+            std::memcpy(to + at[r], td, bytes);
         }
     }
 }
@@ -514,8 +514,8 @@ VL_AVX2 inline __m256i normal_out(const NormalGroup& g, __m256i d, const NormalF
 
 // Compiled for every channel written and for some kept.
 template <bool Shaded, bool Whole>
-[[gnu::noinline]] VL_AVX2 void normal_rows_of(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s,
-                                              int n, const NormalFactors& f) {
+[[gnu::noinline]] VL_AVX2 void normal_rows_of(std::uint8_t* d, const std::ptrdiff_t* at, int rows,
+                                              const std::uint8_t* s, int n, const NormalFactors& f) {
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -534,13 +534,13 @@ template <bool Shaded, bool Whole>
             continue;
         }
         const NormalGroup g = normal_group<Shaded>(sv, f);
-        std::uint8_t* to = d + i * 4;
+        std::uint8_t* const to = d + i * 4;
         if (Whole && g.opaque) {
-            for (int r = 0; r < rows; ++r, to += stride) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), g.o);
+            for (int r = 0; r < rows; ++r) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + at[r]), g.o);
             continue;
         }
-        for (int r = 0; r < rows; ++r, to += stride) {
-            __m256i* const dp = reinterpret_cast<__m256i*>(to);
+        for (int r = 0; r < rows; ++r) {
+            __m256i* const dp = reinterpret_cast<__m256i*>(to + at[r]);
             _mm256_storeu_si256(dp, normal_out<Whole>(g, _mm256_loadu_si256(dp), f));
         }
     }
@@ -549,20 +549,20 @@ template <bool Shaded, bool Whole>
         const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i * 4), lanes);
         if (_mm256_testz_si256(sv, alpha)) return;
         const NormalGroup g = normal_group<Shaded>(sv, f);
-        std::uint8_t* to = d + i * 4;
-        for (int r = 0; r < rows; ++r, to += stride) {
-            int* const dp = reinterpret_cast<int*>(to);
+        std::uint8_t* const to = d + i * 4;
+        for (int r = 0; r < rows; ++r) {
+            int* const dp = reinterpret_cast<int*>(to + at[r]);
             _mm256_maskstore_epi32(dp, lanes, normal_out<Whole>(g, _mm256_maskload_epi32(dp, lanes), f));
         }
     }
 }
 
 template <bool Shaded>
-VL_AVX2 void normal_rows(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int n, const Shade& sh,
-                         unsigned writes) {
+VL_AVX2 void normal_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n,
+                         const Shade& sh, unsigned writes) {
     const NormalFactors f(sh, writes);
-    if (f.whole) normal_rows_of<Shaded, true>(d, stride, rows, s, n, f);
-    else normal_rows_of<Shaded, false>(d, stride, rows, s, n, f);
+    if (f.whole) normal_rows_of<Shaded, true>(d, at, rows, s, n, f);
+    else normal_rows_of<Shaded, false>(d, at, rows, s, n, f);
 }
 
 // The span's whole groups of eight; returns how many pixels were done.
@@ -834,28 +834,29 @@ inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shad
 #endif
 }
 
-// Writes the same n source pixels, shaded, over `rows` rows of n pixels
-// from d on, `stride` bytes apart: under the Normal blend each group's part
-// of the blend is worked out once for all the rows.
+// Writes the same n source pixels, shaded, over `rows` rows of n pixels,
+// row r's from d + at[r] on (rows that take the same texels, anywhere in
+// the picture): under the Normal blend each group's part of the blend is
+// worked out once for all the rows.
 template <Blend M>
-[[gnu::noinline]] void blend_rows(std::uint8_t* d, std::size_t stride, int rows, const std::uint8_t* s, int n,
+[[gnu::noinline]] void blend_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n,
                                   const Shade& sh, unsigned writes, bool alpha_test) {
 #if defined(__SSE2__)
     if constexpr (M == Blend::Normal) {
         const bool shaded = !sh.identity();
 #if defined(VL_RASTER_AVX2)
         if (avx2::available()) {
-            if (shaded) avx2::normal_rows<true>(d, stride, rows, s, n, sh, writes);
-            else avx2::normal_rows<false>(d, stride, rows, s, n, sh, writes);
+            if (shaded) avx2::normal_rows<true>(d, at, rows, s, n, sh, writes);
+            else avx2::normal_rows<false>(d, at, rows, s, n, sh, writes);
             return;
         }
 #endif
-        if (shaded) sse2::normal_rows<true>(d, stride, rows, s, 0, n, sh, writes);
-        else sse2::normal_rows<false>(d, stride, rows, s, 0, n, sh, writes);
+        if (shaded) sse2::normal_rows<true>(d, at, rows, s, 0, n, sh, writes);
+        else sse2::normal_rows<false>(d, at, rows, s, 0, n, sh, writes);
         return;
     }
 #endif
-    for (int r = 0; r < rows; ++r, d += stride) blend_span<M>(d, s, n, sh, writes, alpha_test);
+    for (int r = 0; r < rows; ++r) blend_span<M>(d + at[r], s, n, sh, writes, alpha_test);
 }
 
 // The n texels at `from` + at[i] bytes, one after another into out: a

@@ -49,21 +49,30 @@ Frame random_frame(Random& rng, int w, int h) {
     f.mask.assign(static_cast<std::size_t>(w * h), 0);
     f.opaque_left = w, f.opaque_top = h, f.opaque_right = 0, f.opaque_bottom = 0;
     const int style = static_cast<int>(rng.integer(0, 2));  // 0 mixed, 1 opaque with a clear margin, 2 solid
-    for (int y = 0; y < h; ++y)
+    // Some frames are dithered: past the first three, every row is a copy of
+    // one of them, so rows alike lie apart (a draw writes them together).
+    const bool dithered = rng.integer(0, 3) == 0;
+    for (int y = 0; y < h; ++y) {
+        const int like = dithered && y >= 3 ? static_cast<int>(rng.integer(0, 2)) : y;
         for (int x = 0; x < w; ++x) {
             std::uint8_t* d = &f.rgba[static_cast<std::size_t>((y * w + x) * 4)];
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(rng.integer(0, 255));
-            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            const int kind = static_cast<int>(rng.integer(0, 3));
-            d[3] = style == 2   ? 255
-                   : style == 1 ? (edge ? 0 : 255)
-                                : static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : rng.integer(1, 254));
+            if (like != y) {
+                std::copy_n(&f.rgba[static_cast<std::size_t>((like * w + x) * 4)], 4, d);
+            } else {
+                for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(rng.integer(0, 255));
+                const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                const int kind = static_cast<int>(rng.integer(0, 3));
+                d[3] = style == 2   ? 255
+                       : style == 1 ? (edge ? 0 : 255)
+                                    : static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : rng.integer(1, 254));
+            }
             if (d[3] > 0) {
                 f.mask[static_cast<std::size_t>(y * w + x)] = 1;
                 f.opaque_left = std::min(f.opaque_left, x), f.opaque_right = std::max(f.opaque_right, x + 1);
                 f.opaque_top = std::min(f.opaque_top, y), f.opaque_bottom = std::max(f.opaque_bottom, y + 1);
             }
         }
+    }
     if (f.opaque_right <= f.opaque_left) f.opaque_left = f.opaque_top = f.opaque_right = f.opaque_bottom = 0;
     return f;
 }

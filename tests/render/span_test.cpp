@@ -149,6 +149,8 @@ TEST(Span, RowsTakingTheSameTexelsArePutRowByRow) {
                 for (int rows = 1; rows <= 3; ++rows)
                     for (int n = 0; n <= 44; ++n) {
                         constexpr std::size_t kStride = 48 * 4;
+                        std::ptrdiff_t at[3];
+                        for (int r = 0; r < rows; ++r) at[r] = static_cast<std::ptrdiff_t>(r * kStride);
                         const auto src = pixels(rng, 48), dst = pixels(rng, 48 * rows);
                         auto want = dst, got = dst, four = dst, eight = dst;
                         with_blend(blend, [&](auto mode) {
@@ -158,22 +160,22 @@ TEST(Span, RowsTakingTheSameTexelsArePutRowByRow) {
                                     put_shaded<M>(&want[r * kStride + static_cast<std::size_t>(i) * 4],
                                                   &src[static_cast<std::size_t>(i) * 4], !sh.identity(), sh, writes,
                                                   false);
-                            blend_rows<M>(got.data(), kStride, rows, src.data(), n, sh, writes, false);
+                            blend_rows<M>(got.data(), at, rows, src.data(), n, sh, writes, false);
                         });
                         if (blend != Blend::Normal) {
                             ASSERT_EQ(where(want, got), "") << "blend " << static_cast<int>(blend);
                             continue;
                         }
 #if defined(__SSE2__)
-                        if (sh.identity()) sse2::normal_rows<false>(four.data(), kStride, rows, src.data(), 0, n, sh, writes);
-                        else sse2::normal_rows<true>(four.data(), kStride, rows, src.data(), 0, n, sh, writes);
+                        if (sh.identity()) sse2::normal_rows<false>(four.data(), at, rows, src.data(), 0, n, sh, writes);
+                        else sse2::normal_rows<true>(four.data(), at, rows, src.data(), 0, n, sh, writes);
 #else
                         four = want;
 #endif
 #if defined(VL_RASTER_AVX2)
                         if (!avx2::available()) eight = want;
-                        else if (sh.identity()) avx2::normal_rows<false>(eight.data(), kStride, rows, src.data(), n, sh, writes);
-                        else avx2::normal_rows<true>(eight.data(), kStride, rows, src.data(), n, sh, writes);
+                        else if (sh.identity()) avx2::normal_rows<false>(eight.data(), at, rows, src.data(), n, sh, writes);
+                        else avx2::normal_rows<true>(eight.data(), at, rows, src.data(), n, sh, writes);
 #else
                         eight = want;
 #endif
