@@ -63,13 +63,13 @@ double Sound::seconds() const {
 }
 
 void note_repeated_rows(Frame& f) {
-    f.repeats_above.assign(static_cast<std::size_t>(std::max(f.height, 0)), 0);
+    const std::size_t h = static_cast<std::size_t>(std::max(f.height, 0));
     const std::size_t row = static_cast<std::size_t>(std::max(f.width, 0)) * 4;
-    if (f.rgba.size() != row * f.repeats_above.size()) return;
-    for (std::size_t y = 1; y < f.repeats_above.size(); ++y)
-        f.repeats_above[y] = std::memcmp(&f.rgba[y * row], &f.rgba[(y - 1) * row], row) == 0;
-    // Rows are sorted by a hash of their bytes; equal ones then lie together.
-    const auto h = f.repeats_above.size();
+    f.first_alike.clear();
+    if (f.rgba.size() != row * h) return;
+    // Rows sorted by a hash of their bytes, then by place: rows alike lie
+    // together, the first of them ahead, and only rows of one hash are
+    // compared, each with the first rows of the others alike.
     std::vector<std::pair<std::size_t, std::int32_t>> keys(h);
     for (std::size_t y = 0; y < h; ++y)
         keys[y] = {std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(&f.rgba[y * row]), row)),
@@ -79,8 +79,6 @@ void note_repeated_rows(Frame& f) {
     for (std::size_t k = 0; k < h; ++k) {
         const auto y = static_cast<std::size_t>(keys[k].second);
         f.first_alike[y] = static_cast<std::int32_t>(y);
-        // The first of the rows of this hash with the same bytes (each is
-        // sorted after the first of them, which points to itself).
         for (std::size_t j = k; j > 0 && keys[j - 1].first == keys[k].first; --j) {
             const auto other = static_cast<std::size_t>(keys[j - 1].second);
             if (static_cast<std::size_t>(f.first_alike[other]) == other &&

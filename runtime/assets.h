@@ -25,19 +25,15 @@ struct Frame {
     // Bounding box of the opaque pixels, in frame pixels, right/bottom
     // exclusive; empty (left == right) for a fully transparent frame.
     int opaque_left = 0, opaque_top = 0, opaque_right = 0, opaque_bottom = 0;
-    // One byte a row, 1 where the row is the one above it byte for byte (art
-    // made larger than its pixels repeats its rows), so a draw writes such
-    // rows together without comparing them; empty until note_repeated_rows.
-    std::vector<std::uint8_t> repeats_above;
     // One a row: the first row with the same bytes (the row itself when no
-    // row above has them), so a draw reads the texels of rows alike from
-    // one place, which stays in the cache: a dithered background repeats a
-    // few rows all the way down. Empty until note_repeated_rows.
+    // row above has them), so a draw writes rows alike together without
+    // comparing them: art made larger than its pixels repeats each row, a
+    // dithered background a few rows all the way down. Empty until
+    // note_repeated_rows.
     std::vector<std::int32_t> first_alike;
 };
 
-// Fills in f.repeats_above and f.first_alike; the registry does so for
-// every frame it is given.
+// Fills in f.first_alike; the registry does so for every frame it is given.
 void note_repeated_rows(Frame& f);
 
 struct Image {

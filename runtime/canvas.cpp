@@ -48,8 +48,7 @@ struct Texels {
     const std::uint8_t* rgba;
     int width, height;
     int x0, y0, x1, y1;  // region, right/bottom exclusive
-    const std::uint8_t* repeats_above = nullptr;  // per row, where known (Frame::repeats_above)
-    const std::int32_t* first_alike = nullptr;    // per row, where known (Frame::first_alike)
+    const std::int32_t* first_alike = nullptr;  // per row, where known (Frame::first_alike)
 };
 
 // Whether v is a multiple of 2^-20 well inside 2^30: sums and differences of
@@ -255,13 +254,9 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     const std::size_t read_bytes = static_cast<std::size_t>(std::abs(col_last - col_first) + 1) * 4;
     const auto texel_row = [&](int iy) { return d.texels + static_cast<std::size_t>(iy) * d.tex_w * 4; };
     // Whether texel rows a and b give the span the same texels: the frame
-    // says where whole rows repeat; otherwise they are compared.
+    // says which rows are alike; otherwise they are compared.
     const auto same_texels = [&](int a, int b) {
-        if (t.repeats_above) {
-            for (int y = std::min(a, b) + 1; y <= std::max(a, b); ++y)
-                if (!t.repeats_above[y]) return false;
-            return true;
-        }
+        if (t.first_alike) return t.first_alike[a] == t.first_alike[b];
         const std::uint8_t *ra = texel_row(a) + read_from * 4, *rb = texel_row(b) + read_from * 4;
         std::uint32_t ta, tb;  // most rows that differ do so in their first texel
         std::memcpy(&ta, ra, 4), std::memcpy(&tb, rb, 4);
@@ -286,17 +281,23 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         gathered_row = iy;
         return static_cast<const std::uint8_t*>(gathered);
     };
-    if (M == Blend::Normal && one_span && t.first_alike && d.cy1 > d.cy0) {
+    // Rows narrower than this gain less from a group's blend shared across
+    // the draw than the classes cost them a row.
+    constexpr int kClassWorthPixels = 16;
+    if (M == Blend::Normal && one_span && t.first_alike && d.cy1 > d.cy0 && n >= kClassWorthPixels) {
         // Rows anywhere in the draw whose texel rows have the same bytes (a
         // dithered background repeats two rows all the way down, a bone its
         // shaft) are written together, each group's part of the blend worked
         // out once for all of them: no two rows share a pixel, so the order
-        // does not matter. A row's class is the first texel row like it, in
-        // the region; `last` holds, for each, the last target row found in it
-        // (after the columns, which are not looked up again).
-        const int region_rows = t.y1 - t.y0;
-        columns.resize(columns.size() + static_cast<std::size_t>(region_rows), -1);
-        int* const last = columns.data() + columns.size() - region_rows;
+        // does not matter. A row's class is the first texel row like it
+        // (Frame::first_alike). The classes being written are kept in a small table by
+        // their first row, each with the last target row found in it; a
+        // class that meets another in the table starts again as a new one,
+        // which costs a group's blend worked out twice, never a wrong pixel.
+        struct Class {
+            int key = -1, tail = -1;
+        };
+        Class open[64];
         int texel_of[H], next[H];  // by target row from cy0: its texel row, the next row of its class
         bool head[H];
         const int m = d.cy1 - d.cy0 + 1;
@@ -305,11 +306,11 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
             head[k] = false, next[k] = -1;
             if (!row_at(d.cy0 + k, iy)) continue;
             texel_of[k] = iy;
-            const int alike = t.first_alike[iy];
-            int& tail = last[(alike >= t.y0 ? alike : iy) - t.y0];
-            if (tail < 0) head[k] = true;
-            else next[tail] = k;
-            tail = k;
+            const int key = t.first_alike[iy];
+            Class& c = open[key % 64];
+            if (c.key == key) next[c.tail] = k;
+            else head[k] = true, c.key = key;
+            c.tail = k;
         }
         std::ptrdiff_t below[H];
         for (int k = 0; k < m; ++k) {
@@ -338,13 +339,9 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         const std::uint8_t* const src = span_of(iy);
         // The rows below that take the same texels, written with this one
         // under the Normal blend (the others gain nothing from it): the same
-        // texel row stretched, or one like it (art made larger than its
-        // pixels repeats its rows). The first row that does not is the next
-        // to draw.
-        // Each is compared with the one above it, not with the first:
-        // equal texels are equal all the way down, and a squeezed image's
-        // rows step over several texel rows each, which the repeat flags
-        // are read for once, not again for every row below.
+        // texel row stretched, or one with the same bytes. The first row
+        // that does not is the next to draw. Each is compared with the one
+        // above it: equal texels are equal all the way down.
         int rows = 1, next = 0, above = iy;
         inside = false;
         for (; py + rows <= d.cy1; ++rows) {
@@ -1049,7 +1046,6 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     // With blending on, transparent texels change nothing: only the opaque
     // box is visited. Blending off writes the whole frame.
     Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height,
-             f.repeats_above.size() == static_cast<std::size_t>(f.height) ? f.repeats_above.data() : nullptr,
              f.first_alike.size() == static_cast<std::size_t>(f.height) ? f.first_alike.data() : nullptr};
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;

@@ -308,7 +308,7 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                         im.frames[0] = enlarged(rng, im.frames[0], k, rng.integer(0, 1) == 0);
                         im.width *= k, im.height *= k;
                     }
-                    // Registered art knows its repeated rows; other frames are compared row by row.
+                    // Registered art knows its rows alike; other frames are compared row by row.
                     if (rng.integer(0, 1) == 0) note_repeated_rows(im.frames[0]);
                     im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
                     // Some positions a few ulps off whole and half pixels,
