@@ -1226,14 +1226,18 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             fill_block<M>(dst, rr.y1, rr.y1, l, r, s, p, clean);
             return;
         }
-        for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
-            double a, b, ua, ub, da, db;
-            rr.span(y, a, b);
+        // Each row reads the spans of the rows next to it too: every span,
+        // a square root on a corner's rows, is worked out once.
+        const int ys = std::max(rr.y0, 0), ye = std::min(rr.y1, H - 1);
+        if (ye < ys) return;
+        double sa[H + 2], sb[H + 2];  // the rows ys - 1 to ye + 1
+        for (int y = ys - 1; y <= ye + 1; ++y) rr.span(y, sa[y - ys + 1], sb[y - ys + 1]);
+        for (int y = ys; y <= ye; ++y) {
+            const int k = y - ys + 1;
+            const double a = sa[k], b = sb[k];
             if (b < a) continue;
-            rr.span(y - 1, ua, ub);
-            rr.span(y + 1, da, db);
             // The inside [il, ir]: covered above and below, and not an end.
-            const double il = std::max({ua, da, a + 1}), ir = std::min({ub, db, b - 1});
+            const double il = std::max({sa[k - 1], sa[k + 1], a + 1}), ir = std::min({sb[k - 1], sb[k + 1], b - 1});
             const int l = to_int(a, -1, W), r = to_int(b, -1, W);
             if (ir < il) {
                 fill_span<M>(dst, y, l, r, s, p, clean);
