@@ -738,16 +738,23 @@ namespace avx2 {
 // d on. Lanes past the row keep the destination, so where the picture's row
 // has room they are loaded and stored back as they were, without masked
 // moves.
+// The game's faces cover a pixel wholly or not at all: under the Normal
+// blend at full alpha such a group is the colour, opaque, where covered and
+// the destination elsewhere (a clear source gives it back as it was), so it
+// is chosen lane by lane instead of blended.
 template <Blend M>
 VL_AVX2 void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, std::size_t readable, int n,
                         int rows, int room, std::uint32_t colour, int a8, unsigned writes, bool alpha_test) {
     const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i opaque = _mm256_or_si256(c, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
     const __m256i keep_unwritten = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const __m256i weight = _mm256_set1_epi32(a8), half = _mm256_set1_epi32(128);
+    const __m256i all = _mm256_set1_epi32(-1), full = _mm256_set1_epi32(255);
+    const bool chosen = M == Blend::Normal && a8 == 255;
     for (int i = 0; i < n; i += 8, d += 32, cov += 8, readable -= 8, room -= 8) {
         const int lanes_n = std::min(8, n - i);
         const __m256i lanes = first_lanes(lanes_n);
-        const __m256i keep = _mm256_or_si256(keep_unwritten, _mm256_andnot_si256(lanes, _mm256_set1_epi32(-1)));
+        const __m256i keep = _mm256_or_si256(keep_unwritten, _mm256_andnot_si256(lanes, all));
         std::uint8_t* to = d;
         const std::uint8_t* from = cov;
         std::size_t left = readable;
@@ -755,20 +762,25 @@ VL_AVX2 void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t st
             std::uint64_t bytes = 0;
             std::memcpy(&bytes, from, left >= 8 ? 8 : static_cast<std::size_t>(lanes_n));
             __m256i a = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
-            if (a8 != 255) {
-                // div255 in 32-bit lanes: (x + 128 + ((x + 128) >> 8)) >> 8.
-                const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(a, weight), half);
-                a = _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
-            }
-            const __m256i sv = _mm256_and_si256(_mm256_or_si256(c, _mm256_slli_epi32(a, 24)), lanes);
-            if (room >= 8) {
-                __m256i* const dp = reinterpret_cast<__m256i*>(to);
-                _mm256_storeu_si256(dp, blend8<M, false>(sv, _mm256_loadu_si256(dp), sv, keep, alpha_test));
+            const __m256i dv = room >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to))
+                                         : _mm256_maskload_epi32(reinterpret_cast<const int*>(to), lanes);
+            __m256i o;
+            const __m256i covered = _mm256_cmpeq_epi32(a, full);
+            if (chosen && _mm256_testc_si256(_mm256_or_si256(_mm256_or_si256(covered, keep),
+                                                             _mm256_cmpeq_epi32(a, _mm256_setzero_si256())),
+                                             all)) {
+                o = _mm256_blendv_epi8(dv, opaque, _mm256_andnot_si256(keep, covered));
             } else {
-                int* const dp = reinterpret_cast<int*>(to);
-                _mm256_maskstore_epi32(dp, lanes,
-                                       blend8<M, false>(sv, _mm256_maskload_epi32(dp, lanes), sv, keep, alpha_test));
+                if (a8 != 255) {
+                    // div255 in 32-bit lanes: (x + 128 + ((x + 128) >> 8)) >> 8.
+                    const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(a, weight), half);
+                    a = _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+                }
+                const __m256i sv = _mm256_and_si256(_mm256_or_si256(c, _mm256_slli_epi32(a, 24)), lanes);
+                o = blend8<M, false>(sv, dv, sv, keep, alpha_test);
             }
+            if (room >= 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), o);
+            else _mm256_maskstore_epi32(reinterpret_cast<int*>(to), lanes, o);
         }
     }
 }
@@ -780,13 +792,17 @@ namespace sse2 {
 // avx2::glyph_rows four pixels at a time, the same arguments and the same
 // pixels: each group of coverage bytes becomes its texels in registers, not
 // through a row in memory read back as it is written. Coverage times a8 fits
-// a 16-bit lane.
+// a 16-bit lane. Groups covered wholly or not at all are chosen, not
+// blended, as there.
 template <Blend M>
 void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, std::size_t readable, int n, int rows,
                 int room, std::uint32_t colour, int a8, unsigned writes, bool alpha_test) {
     const __m128i c = _mm_set1_epi32(static_cast<int>(colour)), zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_or_si128(c, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     const __m128i keep_unwritten = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const __m128i weight = _mm_set1_epi16(static_cast<short>(a8));
+    const __m128i full = _mm_set1_epi32(255);
+    const bool chosen = M == Blend::Normal && a8 == 255;
     for (int i = 0; i < n; i += 4, d += 16, cov += 4, readable -= 4, room -= 4) {
         const int lanes_n = std::min(4, n - i);
         const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(lanes_n), _mm_set_epi32(3, 2, 1, 0));
@@ -800,14 +816,21 @@ void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, st
             else
                 for (int k = 0; k < lanes_n; ++k) bytes |= static_cast<std::uint32_t>(from[k]) << (8 * k);
             __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero);
-            if (a8 != 255) a = div255(_mm_mullo_epi16(a, weight));
-            const __m128i sv = _mm_and_si128(_mm_or_si128(c, _mm_slli_epi32(_mm_unpacklo_epi16(a, zero), 24)), lanes);
-            if (room >= 4) {
-                __m128i* const dp = reinterpret_cast<__m128i*>(to);
-                _mm_storeu_si128(dp, blend4<M, false>(sv, _mm_loadu_si128(dp), sv, keep, alpha_test));
+            const __m128i dv = room >= 4 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(to)) : load_pixels(to, room);
+            __m128i o;
+            const __m128i a32 = _mm_unpacklo_epi16(a, zero), covered = _mm_cmpeq_epi32(a32, full);
+            if (chosen && _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(covered, keep), _mm_cmpeq_epi32(a32, zero))) ==
+                              0xFFFF) {
+                const __m128i put = _mm_andnot_si128(keep, covered);
+                o = _mm_or_si128(_mm_and_si128(put, opaque), _mm_andnot_si128(put, dv));
             } else {
-                store_pixels(to, blend4<M, false>(sv, load_pixels(to, room), sv, keep, alpha_test), room);
+                if (a8 != 255) a = div255(_mm_mullo_epi16(a, weight));
+                const __m128i sv =
+                    _mm_and_si128(_mm_or_si128(c, _mm_slli_epi32(_mm_unpacklo_epi16(a, zero), 24)), lanes);
+                o = blend4<M, false>(sv, dv, sv, keep, alpha_test);
             }
+            if (room >= 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to), o);
+            else store_pixels(to, o, room);
         }
     }
 }

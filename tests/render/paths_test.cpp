@@ -203,7 +203,8 @@ double pick(Random& rng, std::initializer_list<double> values) {
 }
 
 // A font of ragged glyphs up to 19 pixels wide, so rows take one group of
-// eight or several, and some glyphs start left of their pen.
+// eight or several, and some glyphs start left of their pen. A third cover
+// their pixels wholly or not at all, as the game's faces do.
 Font ragged_font(Random& rng) {
     Font f;
     f.name = "ragged";
@@ -214,7 +215,9 @@ Font ragged_font(Random& rng) {
         g.xoffset = static_cast<int>(rng.integer(-2, 2)), g.yoffset = static_cast<int>(rng.integer(0, 3));
         g.advance = static_cast<int>(rng.integer(1, 20));
         g.coverage.resize(static_cast<std::size_t>(g.width * g.height));
-        for (auto& v : g.coverage) v = static_cast<std::uint8_t>(pick(rng, {0, 255, 255, 128, 1, 254, 37}));
+        const bool whole = rng.integer(0, 2) == 0;
+        for (auto& v : g.coverage)
+            v = static_cast<std::uint8_t>(whole ? pick(rng, {0, 255}) : pick(rng, {0, 255, 255, 128, 1, 254, 37}));
         f.glyphs[c] = std::move(g);
     }
     f.glyphs[U'?'] = f.glyphs[U'a'];
