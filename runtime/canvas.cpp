@@ -584,6 +584,37 @@ inline void fill_span(Picture& dst, int y, int x0, int x1, const Source& s, cons
     fill_block<M>(dst, y, y, x0, x1, s, pen, clean);
 }
 
+// The pixels [x0, x1] of row y, clipped to the picture or not.
+struct RowRun {
+    int y, x0, x1;
+};
+
+// A constant source over runs of rows, each on its own as fill_span writes
+// it: an outline's ends are a few pixels each, where choosing the kernel
+// would cost more than the pixels. What an opaque source stores in every
+// channel is stored here, pixel by pixel; anything else goes to fill_span.
+template <Blend M>
+void fill_runs(Picture& dst, const RowRun* runs, int count, const Source& s, const Pen& pen, const Clean& clean) {
+    const bool stores = (M == Blend::Replace && !(pen.alpha_test && s.a == 0)) || (M == Blend::Normal && s.a == 255);
+    if (!stores || pen.writes != 0xF || clean.ink) {
+        for (int i = 0; i < count; ++i) fill_span<M>(dst, runs[i].y, runs[i].x0, runs[i].x1, s, pen, clean);
+        return;
+    }
+    const std::uint32_t v = static_cast<std::uint32_t>(s.r) | static_cast<std::uint32_t>(s.g) << 8 |
+                            static_cast<std::uint32_t>(s.b) << 16 | static_cast<std::uint32_t>(s.a) << 24;
+    for (int i = 0; i < count; ++i) {
+        const int y = runs[i].y, x0 = std::max(runs[i].x0, 0), x1 = std::min(runs[i].x1, W - 1);
+        if (x1 < x0 || y < 0 || y >= H) continue;
+        if (clean.adds) clean.adds->add(y, y, x0, x1);
+        std::uint8_t* d = pixel(dst, x0, y);
+        if (x1 - x0 >= 8) {
+            raster::store_span(d, x1 - x0 + 1, s.r, s.g, s.b, s.a, 0xF);
+            continue;
+        }
+        for (int x = x0; x <= x1; ++x, d += 4) std::memcpy(d, &v, 4);
+    }
+}
+
 // Rounded rectangle geometry in whole pixels: the rows [y0, y1] and, for
 // each, the pixels whose centres lie inside the shape.
 struct RoundRect {
@@ -1227,11 +1258,14 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             return;
         }
         // Each row reads the spans of the rows next to it too: every span,
-        // a square root on a corner's rows, is worked out once.
+        // a square root on a corner's rows, is worked out once. A row's
+        // pixels are written once, so its runs can all wait for one call.
         const int ys = std::max(rr.y0, 0), ye = std::min(rr.y1, H - 1);
         if (ye < ys) return;
         double sa[H + 2], sb[H + 2];  // the rows ys - 1 to ye + 1
         for (int y = ys - 1; y <= ye + 1; ++y) rr.span(y, sa[y - ys + 1], sb[y - ys + 1]);
+        RowRun runs[2 * H];
+        int count = 0;
         for (int y = ys; y <= ye; ++y) {
             const int k = y - ys + 1;
             const double a = sa[k], b = sb[k];
@@ -1240,12 +1274,13 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             const double il = std::max({sa[k - 1], sa[k + 1], a + 1}), ir = std::min({sb[k - 1], sb[k + 1], b - 1});
             const int l = to_int(a, -1, W), r = to_int(b, -1, W);
             if (ir < il) {
-                fill_span<M>(dst, y, l, r, s, p, clean);
+                runs[count++] = {y, l, r};
                 continue;
             }
-            fill_span<M>(dst, y, l, to_int(il, -1, W) - 1, s, p, clean);
-            fill_span<M>(dst, y, to_int(ir, -1, W) + 1, r, s, p, clean);
+            runs[count++] = {y, l, to_int(il, -1, W) - 1};
+            runs[count++] = {y, to_int(ir, -1, W) + 1, r};
         }
+        fill_runs<M>(dst, runs, count, s, p, clean);
     });
 }
 

@@ -759,9 +759,17 @@ VL_AVX2 void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t st
         const std::uint8_t* from = cov;
         std::size_t left = readable;
         for (int j = 0; j < rows; ++j, to += 640 * 4, from += stride, left -= stride) {
-            std::uint64_t bytes = 0;
-            std::memcpy(&bytes, from, left >= 8 ? 8 : static_cast<std::size_t>(lanes_n));
-            __m256i a = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
+            // Straight from the coverage where eight bytes can be read: a
+            // copy through memory first would wait on its store every row.
+            __m128i raw;
+            if (left >= 8) {
+                raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+            } else {
+                std::uint64_t bytes = 0;
+                std::memcpy(&bytes, from, static_cast<std::size_t>(lanes_n));
+                raw = _mm_cvtsi64_si128(static_cast<long long>(bytes));
+            }
+            __m256i a = _mm256_cvtepu8_epi32(raw);
             const __m256i dv = room >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to))
                                          : _mm256_maskload_epi32(reinterpret_cast<const int*>(to), lanes);
             __m256i o;
