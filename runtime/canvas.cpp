@@ -805,6 +805,7 @@ void Canvas::begin_frame() {
     alpha_lowered_.reset();
     on_screen_ = false;
     room_in_screen_ = false;
+    room_upside_down_ = false;
     reset_state();
 }
 
@@ -821,20 +822,50 @@ void each_run(const std::bitset<H>& rows, F&& f) {
         y = end;
     }
 }
+
+// The ink of a picture turned end for end: its bands, and the tiles of each,
+// in the reverse order (the tiles divide the picture evenly).
+Ink upside_down(const Ink& ink) {
+    Ink out;
+    for (int b = 0; b < Ink::kBands; ++b) {
+        std::uint64_t t = ink.bands[static_cast<std::size_t>(b)];
+        t = (t >> 1 & 0x5555555555555555u) | (t & 0x5555555555555555u) << 1;
+        t = (t >> 2 & 0x3333333333333333u) | (t & 0x3333333333333333u) << 2;
+        t = (t >> 4 & 0x0F0F0F0F0F0F0F0Fu) | (t & 0x0F0F0F0F0F0F0F0Fu) << 4;
+        out.bands[static_cast<std::size_t>(Ink::kBands - 1 - b)] = __builtin_bswap64(t) >> (64 - Ink::kTiles);
+    }
+    return out;
+}
 }  // namespace
 
 void Canvas::bring_room_back() const {
     // Rows that were not split were opaque, or hold a deferred alpha still
     // noted: their bytes come back as the screen has them.
-    each_run(split_rows_, [&](int y0, int y1, bool split) {
-        const int n = (y1 - y0) * W;
-        std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y0) * W * 4];
-        const std::uint8_t* const from = &screen_.rgba[static_cast<std::size_t>(y0) * W * 4];
-        if (split) raster::merge_alpha(to, from, &room_alpha_[static_cast<std::size_t>(y0) * W], n);
-        else std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
-    });
-    room_ink_ = screen_ink_;
+    if (room_upside_down_) {
+        alignas(32) std::uint8_t row[W * 4];
+        for (int y = 0; y < H; ++y) {
+            std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y) * W * 4];
+            const std::uint8_t* const last = &screen_.rgba[(static_cast<std::size_t>(H - y) * W - 1) * 4];
+            if (!split_rows_.test(static_cast<std::size_t>(y))) {
+                raster::copy_opaque_reversed(to, last, W);
+                continue;
+            }
+            raster::copy_opaque_reversed(row, last, W);
+            raster::merge_alpha(to, row, &room_alpha_[static_cast<std::size_t>(y) * W], W);
+        }
+        room_ink_ = upside_down(screen_ink_);
+    } else {
+        each_run(split_rows_, [&](int y0, int y1, bool split) {
+            const int n = (y1 - y0) * W;
+            std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y0) * W * 4];
+            const std::uint8_t* const from = &screen_.rgba[static_cast<std::size_t>(y0) * W * 4];
+            if (split) raster::merge_alpha(to, from, &room_alpha_[static_cast<std::size_t>(y0) * W], n);
+            else std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
+        });
+        room_ink_ = screen_ink_;
+    }
     room_in_screen_ = false;
+    room_upside_down_ = false;
 }
 
 namespace {
@@ -863,6 +894,12 @@ struct ScreenMap {
     // The default camera, unturned and unshifted: the room shown as it is.
     static bool as_is(const View& v, const ScreenMap& m) {
         return m.port_x == 0 && m.port_y == 0 && m.t.c == 1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 &&
+               v.cam_w == W && v.cam_h == H;
+    }
+    // The same turned half round: screen pixel (sx, sy) shows room pixel
+    // (W - 1 - sx, H - 1 - sy), every step of room_point exact.
+    static bool upside_down(const View& v, const ScreenMap& m) {
+        return m.port_x == 0 && m.port_y == 0 && m.t.c == -1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 &&
                v.cam_w == W && v.cam_h == H;
     }
 };
@@ -969,8 +1006,10 @@ void Canvas::ViewMap::room_at(int sx, int sy, double& rx, double& ry) const {
 
 // The room as it is, pixel for pixel: its frame becomes the screen and is
 // made opaque where it lies, its alpha kept aside, which costs a third less
-// than a copy; the old screen's buffer is the next frame's room.
-void Canvas::show_in_place() {
+// than a copy; the old screen's buffer is the next frame's room. Upside
+// down, the opaque frame is then turned end for end where it lies: the last
+// pixel of the last row is the first of the first.
+void Canvas::show_in_place(bool turned) {
     std::swap(room_.rgba, screen_.rgba);
     std::swap(room_ink_, screen_ink_);
     room_alpha_.resize(static_cast<std::size_t>(W) * H);
@@ -982,7 +1021,12 @@ void Canvas::show_in_place() {
         if (split)
             raster::split_alpha(pixel(screen_, 0, y0), &room_alpha_[static_cast<std::size_t>(y0) * W], (y1 - y0) * W);
     });
+    if (turned) {
+        raster::reverse_pixels(screen_.rgba.data(), W * H);
+        screen_ink_ = upside_down(screen_ink_);
+    }
     room_in_screen_ = true;
+    room_upside_down_ = turned;
 }
 
 void Canvas::show_view(const View& v) {
@@ -997,8 +1041,8 @@ void Canvas::show_view(const View& v) {
         return;
     }
     const ScreenMap m(v, reduce_flashing_ ? 0.5 : 1.0);
-    if (ScreenMap::as_is(v, m)) {
-        show_in_place();
+    if (ScreenMap::as_is(v, m) || ScreenMap::upside_down(v, m)) {
+        show_in_place(m.t.c != 1);
         return;
     }
     if (m.t.s == 0) show_upright(screen_, room_, columns_, m);

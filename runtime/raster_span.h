@@ -682,6 +682,21 @@ VL_AVX2 int copy_opaque_groups(std::uint8_t* d, const std::uint8_t* s, int n) {
     return i;
 }
 
+// reverse_pixels over groups of eight from both ends; returns how many
+// pixels it did at each end.
+VL_AVX2 inline int reverse_groups(std::uint8_t* p, int n) {
+    const __m256i back = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int i = 0;
+    for (; 2 * i + 16 <= n; i += 8) {
+        __m256i* const a = reinterpret_cast<__m256i*>(p + i * 4);
+        __m256i* const b = reinterpret_cast<__m256i*>(p + (n - i - 8) * 4);
+        const __m256i va = _mm256_loadu_si256(a), vb = _mm256_loadu_si256(b);
+        _mm256_storeu_si256(a, _mm256_permutevar8x32_epi32(vb, back));
+        _mm256_storeu_si256(b, _mm256_permutevar8x32_epi32(va, back));
+    }
+    return i;
+}
+
 // split_alpha and merge_alpha over the span's whole groups of eight.
 VL_AVX2 inline int split_alpha_groups(std::uint8_t* d, std::uint8_t* alpha, int n) {
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -1419,6 +1434,29 @@ inline void copy_opaque_reversed(std::uint8_t* d, const std::uint8_t* s, int n) 
     for (; i < n; ++i) {
         std::memcpy(d + i * 4, s - i * 4, 3);
         d[i * 4 + 3] = 255;
+    }
+}
+
+// Turns the n pixels at p end for end in place: the first becomes the last.
+inline void reverse_pixels(std::uint8_t* p, int n) {
+    int i = 0;  // pixels done at each end
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available()) i = avx2::reverse_groups(p, n);
+#endif
+#if defined(__SSE2__)
+    for (; 2 * i + 8 <= n; i += 4) {
+        __m128i* const a = reinterpret_cast<__m128i*>(p + i * 4);
+        __m128i* const b = reinterpret_cast<__m128i*>(p + (n - i - 4) * 4);
+        const __m128i va = _mm_loadu_si128(a), vb = _mm_loadu_si128(b);
+        _mm_storeu_si128(a, _mm_shuffle_epi32(vb, _MM_SHUFFLE(0, 1, 2, 3)));
+        _mm_storeu_si128(b, _mm_shuffle_epi32(va, _MM_SHUFFLE(0, 1, 2, 3)));
+    }
+#endif
+    for (; 2 * i + 1 < n; ++i) {
+        std::uint8_t t[4];
+        std::memcpy(t, p + i * 4, 4);
+        std::memcpy(p + i * 4, p + (n - 1 - i) * 4, 4);
+        std::memcpy(p + (n - 1 - i) * 4, t, 4);
     }
 }
 
