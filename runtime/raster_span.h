@@ -772,13 +772,19 @@ VL_AVX2 void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t st
         const __m256i keep = _mm256_or_si256(keep_unwritten, _mm256_andnot_si256(lanes, all));
         std::uint8_t* to = d;
         const std::uint8_t* from = cov;
-        std::size_t left = readable;
-        for (int j = 0; j < rows; ++j, to += 640 * 4, from += stride, left -= stride) {
+        std::size_t left = readable, behind = static_cast<std::size_t>(i);  // bytes readable after and before from
+        for (int j = 0; j < rows; ++j, to += 640 * 4, from += stride, left -= stride, behind += stride) {
             // Straight from the coverage where eight bytes can be read: a
-            // copy through memory first would wait on its store every row.
+            // copy of fewer through memory would wait on its stores. Near the
+            // end the eight that end where the coverage does are read and
+            // shifted down.
             __m128i raw;
             if (left >= 8) {
                 raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+            } else if (behind + left >= 8) {
+                std::uint64_t bytes;
+                std::memcpy(&bytes, from + left - 8, 8);
+                raw = _mm_cvtsi64_si128(static_cast<long long>(bytes >> (8 * (8 - left))));
             } else {
                 std::uint64_t bytes = 0;
                 std::memcpy(&bytes, from, static_cast<std::size_t>(lanes_n));
