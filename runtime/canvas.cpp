@@ -842,17 +842,13 @@ void Canvas::bring_room_back() const {
     // Rows that were not split were opaque, or hold a deferred alpha still
     // noted: their bytes come back as the screen has them.
     if (room_upside_down_) {
-        alignas(32) std::uint8_t row[W * 4];
-        for (int y = 0; y < H; ++y) {
-            std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y) * W * 4];
-            const std::uint8_t* const last = &screen_.rgba[(static_cast<std::size_t>(H - y) * W - 1) * 4];
-            if (!split_rows_.test(static_cast<std::size_t>(y))) {
-                raster::copy_opaque_reversed(to, last, W);
-                continue;
-            }
-            raster::copy_opaque_reversed(row, last, W);
-            raster::merge_alpha(to, row, &room_alpha_[static_cast<std::size_t>(y) * W], W);
-        }
+        // Turned back end for end: room pixel p is screen pixel W * H - 1 - p.
+        each_run(split_rows_, [&](int y0, int y1, bool split) {
+            const int n = (y1 - y0) * W;
+            std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y0) * W * 4];
+            raster::copy_opaque_reversed(to, &screen_.rgba[(static_cast<std::size_t>(H - y0) * W - 1) * 4], n);
+            if (split) raster::merge_alpha(to, to, &room_alpha_[static_cast<std::size_t>(y0) * W], n);
+        });
         room_ink_ = upside_down(screen_ink_);
     } else {
         each_run(split_rows_, [&](int y0, int y1, bool split) {

@@ -1407,7 +1407,7 @@ inline void split_alpha(std::uint8_t* d, std::uint8_t* alpha, int n) {
 }
 
 // The n pixels at d: the colour of those at s, and the alpha bytes at
-// `alpha` (what split_alpha took out).
+// `alpha` (what split_alpha took out). d may be s.
 inline void merge_alpha(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* alpha, int n) {
     int i = 0;
 #if defined(VL_RASTER_AVX2)
@@ -1417,7 +1417,7 @@ inline void merge_alpha(std::uint8_t* d, const std::uint8_t* s, const std::uint8
     i += sse2::merge_alpha_groups(d + i * 4, s + i * 4, alpha + i, n - i);
 #endif
     for (; i < n; ++i) {
-        std::memcpy(d + i * 4, s + i * 4, 3);
+        std::memmove(d + i * 4, s + i * 4, 3);
         d[i * 4 + 3] = alpha[i];
     }
 }
