@@ -172,8 +172,9 @@ void BM_RowShiftCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_RowShiftCopy);
 
-// Clearing the frame and showing it through a turned view: the fixed cost of
-// every frame in the upside-down turns.
+// Clearing the frame and showing it through a view shifted by the port (by
+// two pixels, a shake: the room moved where it lies), and upside down or
+// turned as well, which is copied.
 void BM_FrameAndTurnedView(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();
     View view;

@@ -806,6 +806,7 @@ void Canvas::begin_frame() {
     on_screen_ = false;
     room_in_screen_ = false;
     room_upside_down_ = false;
+    room_shift_x_ = room_shift_y_ = 0;
     reset_state();
 }
 
@@ -836,6 +837,22 @@ Ink upside_down(const Ink& ink) {
     }
     return out;
 }
+
+// The ink of a picture moved by less than a tile each way: a tile's pixels
+// land in it and in the tiles next to it that way. `right` and `down` are
+// -1, 0 or 1.
+Ink moved(const Ink& ink, int right, int down) {
+    Ink out;
+    out.none();
+    for (int b = 0; b < Ink::kBands; ++b) {
+        std::uint64_t t = ink.bands[static_cast<std::size_t>(b)];
+        if (right > 0) t |= (t << 1) & Ink::kEvery;
+        if (right < 0) t |= t >> 1;
+        out.bands[static_cast<std::size_t>(b)] |= t;
+        if (b + down >= 0 && b + down < Ink::kBands) out.bands[static_cast<std::size_t>(b + down)] |= t;
+    }
+    return out;
+}
 }  // namespace
 
 void Canvas::bring_room_back() const {
@@ -850,6 +867,20 @@ void Canvas::bring_room_back() const {
             if (split) raster::merge_alpha(to, to, &room_alpha_[static_cast<std::size_t>(y0) * W], n);
         });
         room_ink_ = upside_down(screen_ink_);
+    } else if (room_shift_x_ || room_shift_y_) {
+        // Moved back, and what was pushed off put back where it was.
+        const int dx = room_shift_x_, dy = room_shift_y_;
+        const std::size_t off = static_cast<std::size_t>(dy * W + dx) * 4;
+        std::memcpy(room_.rgba.data(), screen_.rgba.data() + off, room_.rgba.size() - off);
+        const std::uint8_t* kept = shifted_off_.data();
+        for (int y = 0; y < H; ++y, kept += dx * 4)
+            std::memcpy(pixel(room_, W - dx, y), kept, static_cast<std::size_t>(dx) * 4);
+        std::memcpy(pixel(room_, 0, H - dy), kept, static_cast<std::size_t>(dy) * W * 4);
+        each_run(split_rows_, [&](int y0, int y1, bool split) {
+            std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y0) * W * 4];
+            if (split) raster::merge_alpha(to, to, &room_alpha_[static_cast<std::size_t>(y0) * W], (y1 - y0) * W);
+        });
+        room_ink_ = moved(screen_ink_, -1, -1);
     } else {
         each_run(split_rows_, [&](int y0, int y1, bool split) {
             const int n = (y1 - y0) * W;
@@ -862,6 +893,7 @@ void Canvas::bring_room_back() const {
     }
     room_in_screen_ = false;
     room_upside_down_ = false;
+    room_shift_x_ = room_shift_y_ = 0;
 }
 
 namespace {
@@ -897,6 +929,12 @@ struct ScreenMap {
     static bool upside_down(const View& v, const ScreenMap& m) {
         return m.port_x == 0 && m.port_y == 0 && m.t.c == -1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 &&
                v.cam_w == W && v.cam_h == H;
+    }
+    // Unturned and shifted right and down by no more than a tile (a shake):
+    // screen pixel (sx, sy) shows room pixel (sx - port_x, sy - port_y).
+    static bool shaken(const View& v, const ScreenMap& m) {
+        return m.port_x >= 0 && m.port_x <= Ink::kTileWidth && m.port_y >= 0 && m.port_y <= Ink::kTileHeight &&
+               m.t.c == 1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 && v.cam_w == W && v.cam_h == H;
     }
 };
 
@@ -1004,8 +1042,10 @@ void Canvas::ViewMap::room_at(int sx, int sy, double& rx, double& ry) const {
 // made opaque where it lies, its alpha kept aside, which costs a third less
 // than a copy; the old screen's buffer is the next frame's room. Upside
 // down, the opaque frame is then turned end for end where it lies: the last
-// pixel of the last row is the first of the first.
-void Canvas::show_in_place(bool turned) {
+// pixel of the last row is the first of the first. Shaken right and down,
+// it is moved along where it lies, what it pushes off the screen kept aside
+// and black left in its place.
+void Canvas::show_in_place(bool turned, int right, int down) {
     std::swap(room_.rgba, screen_.rgba);
     std::swap(room_ink_, screen_ink_);
     room_alpha_.resize(static_cast<std::size_t>(W) * H);
@@ -1020,9 +1060,22 @@ void Canvas::show_in_place(bool turned) {
     if (turned) {
         raster::reverse_pixels(screen_.rgba.data(), W * H);
         screen_ink_ = upside_down(screen_ink_);
+    } else if (right || down) {
+        shifted_off_.resize(static_cast<std::size_t>(H * right + down * W) * 4);
+        std::uint8_t* kept = shifted_off_.data();
+        for (int y = 0; y < H; ++y, kept += right * 4)
+            std::memcpy(kept, pixel(screen_, W - right, y), static_cast<std::size_t>(right) * 4);
+        std::memcpy(kept, pixel(screen_, 0, H - down), static_cast<std::size_t>(down) * W * 4);
+        // Each pixel moves on by as many in memory: the room's row end runs
+        // into the next row's start, which is black.
+        const std::size_t off = static_cast<std::size_t>(down * W + right) * 4;
+        std::memmove(screen_.rgba.data() + off, screen_.rgba.data(), screen_.rgba.size() - off);
+        for (int y = 0; y < H; ++y) raster::store_span(pixel(screen_, 0, y), y < down ? W : right, 0, 0, 0, 255, 0xF);
+        screen_ink_ = moved(screen_ink_, right > 0 ? 1 : 0, down > 0 ? 1 : 0);
     }
     room_in_screen_ = true;
     room_upside_down_ = turned;
+    room_shift_x_ = turned ? 0 : right, room_shift_y_ = turned ? 0 : down;
 }
 
 void Canvas::show_view(const View& v) {
@@ -1039,6 +1092,10 @@ void Canvas::show_view(const View& v) {
     const ScreenMap m(v, reduce_flashing_ ? 0.5 : 1.0);
     if (ScreenMap::as_is(v, m) || ScreenMap::upside_down(v, m)) {
         show_in_place(m.t.c != 1);
+        return;
+    }
+    if (ScreenMap::shaken(v, m)) {
+        show_in_place(false, m.port_x, m.port_y);
         return;
     }
     if (m.t.s == 0) show_upright(screen_, room_, columns_, m);
