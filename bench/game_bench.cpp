@@ -13,8 +13,11 @@
 
 #include "assembly/battle.h"
 #include "assembly/rooms.h"
+#include "boss/vass.h"
 #include "commands/text.h"
+#include "core/data.h"
 #include "core/game.h"
+#include "core/kuang.h"
 #include "runtime/assets.h"
 #include "runtime/canvas.h"
 #include "runtime/raster_pixel.h"
@@ -159,6 +162,28 @@ void copy_at(benchmark::State& state, const Moment& m) {
         benchmark::DoNotOptimize(copy.entities().data());
     }
 }
+
+// One kind drawn as the game draws it at the spear volleys, over a frame
+// cleared for it: the status bar, the box (its mask and the debug text too)
+// and the boss's figure.
+template <class T>
+void kind_drawn(benchmark::State& state) {
+    const Run* start = moment(kMoments[0]);
+    const T* kind = start ? start->game.find<T>() : nullptr;
+    if (!kind) {
+        state.SkipWithError("the moment was not reached");
+        return;
+    }
+    auto canvas = std::make_unique<Canvas>();
+    for (auto _ : state) {
+        canvas->begin_frame();
+        kind->draw(start->game, *canvas);
+        benchmark::DoNotOptimize(canvas.get());
+    }
+}
+BENCHMARK(kind_drawn<Data>)->Name("BM_KindDrawn/data");
+BENCHMARK(kind_drawn<Kuang>)->Name("BM_KindDrawn/kuang");
+BENCHMARK(kind_drawn<Vass>)->Name("BM_KindDrawn/vass");
 
 // The passes over the whole frame that drawing the playthrough cannot do
 // without, a frame on average: the clear (a store of every pixel), showing

@@ -172,8 +172,9 @@ void BM_RowShiftCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_RowShiftCopy);
 
-// Clearing the frame and showing it through a turned view: the fixed cost of
-// every frame in the upside-down turns.
+// Clearing the frame and showing it through a view shifted by the port (by
+// two pixels, a shake: the room moved where it lies), and upside down or
+// turned as well, which is copied.
 void BM_FrameAndTurnedView(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();
     View view;
@@ -198,6 +199,20 @@ void BM_FrameInPlace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameInPlace);
+
+// The same upside down, unshifted, as the upside-down turns show it: the
+// frame turned end for end where it lies.
+void BM_FrameUpsideDown(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    View view;
+    view.angle = 180;
+    for (auto _ : state) {
+        canvas->begin_frame();
+        canvas->show_view(view);
+        benchmark::DoNotOptimize(canvas->screen().rgba.data());
+    }
+}
+BENCHMARK(BM_FrameUpsideDown);
 
 // The battle box as the game draws it every frame (a black inside over the
 // cleared frame, five outlines, the mask and its inside, three lines of

@@ -629,6 +629,37 @@ inline void fill_span(Picture& dst, int y, int x0, int x1, const Source& s, cons
     fill_block<M>(dst, y, y, x0, x1, s, pen, clean);
 }
 
+// The pixels [x0, x1] of row y, clipped to the picture or not.
+struct RowRun {
+    int y, x0, x1;
+};
+
+// A constant source over runs of rows, each on its own as fill_span writes
+// it: an outline's ends are a few pixels each, where choosing the kernel
+// would cost more than the pixels. What an opaque source stores in every
+// channel is stored here, pixel by pixel; anything else goes to fill_span.
+template <Blend M>
+void fill_runs(Picture& dst, const RowRun* runs, int count, const Source& s, const Pen& pen, const Clean& clean) {
+    const bool stores = (M == Blend::Replace && !(pen.alpha_test && s.a == 0)) || (M == Blend::Normal && s.a == 255);
+    if (!stores || pen.writes != 0xF || clean.ink) {
+        for (int i = 0; i < count; ++i) fill_span<M>(dst, runs[i].y, runs[i].x0, runs[i].x1, s, pen, clean);
+        return;
+    }
+    const std::uint32_t v = static_cast<std::uint32_t>(s.r) | static_cast<std::uint32_t>(s.g) << 8 |
+                            static_cast<std::uint32_t>(s.b) << 16 | static_cast<std::uint32_t>(s.a) << 24;
+    for (int i = 0; i < count; ++i) {
+        const int y = runs[i].y, x0 = std::max(runs[i].x0, 0), x1 = std::min(runs[i].x1, W - 1);
+        if (x1 < x0 || y < 0 || y >= H) continue;
+        if (clean.adds) clean.adds->add(y, y, x0, x1);
+        std::uint8_t* d = pixel(dst, x0, y);
+        if (x1 - x0 >= 8) {
+            raster::store_span(d, x1 - x0 + 1, s.r, s.g, s.b, s.a, 0xF);
+            continue;
+        }
+        for (int x = x0; x <= x1; ++x, d += 4) std::memcpy(d, &v, 4);
+    }
+}
+
 // Rounded rectangle geometry in whole pixels: the rows [y0, y1] and, for
 // each, the pixels whose centres lie inside the shape.
 struct RoundRect {
@@ -819,6 +850,8 @@ void Canvas::begin_frame() {
     alpha_lowered_.reset();
     on_screen_ = false;
     room_in_screen_ = false;
+    room_upside_down_ = false;
+    room_shift_x_ = room_shift_y_ = 0;
     reset_state();
 }
 
@@ -835,20 +868,77 @@ void each_run(const std::bitset<H>& rows, F&& f) {
         y = end;
     }
 }
+
+// The ink of a picture turned end for end: its bands, and the tiles of each,
+// in the reverse order (the tiles divide the picture evenly).
+Ink upside_down(const Ink& ink) {
+    Ink out;
+    for (int b = 0; b < Ink::kBands; ++b) {
+        std::uint64_t t = ink.bands[static_cast<std::size_t>(b)];
+        t = (t >> 1 & 0x5555555555555555u) | (t & 0x5555555555555555u) << 1;
+        t = (t >> 2 & 0x3333333333333333u) | (t & 0x3333333333333333u) << 2;
+        t = (t >> 4 & 0x0F0F0F0F0F0F0F0Fu) | (t & 0x0F0F0F0F0F0F0F0Fu) << 4;
+        out.bands[static_cast<std::size_t>(Ink::kBands - 1 - b)] = __builtin_bswap64(t) >> (64 - Ink::kTiles);
+    }
+    return out;
+}
+
+// The ink of a picture moved by less than a tile each way: a tile's pixels
+// land in it and in the tiles next to it that way. `right` and `down` are
+// -1, 0 or 1.
+Ink moved(const Ink& ink, int right, int down) {
+    Ink out;
+    out.none();
+    for (int b = 0; b < Ink::kBands; ++b) {
+        std::uint64_t t = ink.bands[static_cast<std::size_t>(b)];
+        if (right > 0) t |= (t << 1) & Ink::kEvery;
+        if (right < 0) t |= t >> 1;
+        out.bands[static_cast<std::size_t>(b)] |= t;
+        if (b + down >= 0 && b + down < Ink::kBands) out.bands[static_cast<std::size_t>(b + down)] |= t;
+    }
+    return out;
+}
 }  // namespace
 
 void Canvas::bring_room_back() const {
     // Rows that were not split were opaque, or hold a deferred alpha still
     // noted: their bytes come back as the screen has them.
-    each_run(split_rows_, [&](int y0, int y1, bool split) {
-        const int n = (y1 - y0) * W;
-        std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y0) * W * 4];
-        const std::uint8_t* const from = &screen_.rgba[static_cast<std::size_t>(y0) * W * 4];
-        if (split) raster::merge_alpha(to, from, &room_alpha_[static_cast<std::size_t>(y0) * W], n);
-        else std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
-    });
-    room_ink_ = screen_ink_;
+    if (room_upside_down_) {
+        // Turned back end for end: room pixel p is screen pixel W * H - 1 - p.
+        each_run(split_rows_, [&](int y0, int y1, bool split) {
+            const int n = (y1 - y0) * W;
+            std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y0) * W * 4];
+            raster::copy_opaque_reversed(to, &screen_.rgba[(static_cast<std::size_t>(H - y0) * W - 1) * 4], n);
+            if (split) raster::merge_alpha(to, to, &room_alpha_[static_cast<std::size_t>(y0) * W], n);
+        });
+        room_ink_ = upside_down(screen_ink_);
+    } else if (room_shift_x_ || room_shift_y_) {
+        // Moved back, and what was pushed off put back where it was.
+        const int dx = room_shift_x_, dy = room_shift_y_;
+        const std::size_t off = static_cast<std::size_t>(dy * W + dx) * 4;
+        std::memcpy(room_.rgba.data(), screen_.rgba.data() + off, room_.rgba.size() - off);
+        const std::uint8_t* kept = shifted_off_.data();
+        for (int y = 0; y < H; ++y, kept += dx * 4)
+            std::memcpy(pixel(room_, W - dx, y), kept, static_cast<std::size_t>(dx) * 4);
+        std::memcpy(pixel(room_, 0, H - dy), kept, static_cast<std::size_t>(dy) * W * 4);
+        each_run(split_rows_, [&](int y0, int y1, bool split) {
+            std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y0) * W * 4];
+            if (split) raster::merge_alpha(to, to, &room_alpha_[static_cast<std::size_t>(y0) * W], (y1 - y0) * W);
+        });
+        room_ink_ = moved(screen_ink_, -1, -1);
+    } else {
+        each_run(split_rows_, [&](int y0, int y1, bool split) {
+            const int n = (y1 - y0) * W;
+            std::uint8_t* const to = &room_.rgba[static_cast<std::size_t>(y0) * W * 4];
+            const std::uint8_t* const from = &screen_.rgba[static_cast<std::size_t>(y0) * W * 4];
+            if (split) raster::merge_alpha(to, from, &room_alpha_[static_cast<std::size_t>(y0) * W], n);
+            else std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
+        });
+        room_ink_ = screen_ink_;
+    }
     room_in_screen_ = false;
+    room_upside_down_ = false;
+    room_shift_x_ = room_shift_y_ = 0;
 }
 
 namespace {
@@ -878,6 +968,18 @@ struct ScreenMap {
     static bool as_is(const View& v, const ScreenMap& m) {
         return m.port_x == 0 && m.port_y == 0 && m.t.c == 1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 &&
                v.cam_w == W && v.cam_h == H;
+    }
+    // The same turned half round: screen pixel (sx, sy) shows room pixel
+    // (W - 1 - sx, H - 1 - sy), every step of room_point exact.
+    static bool upside_down(const View& v, const ScreenMap& m) {
+        return m.port_x == 0 && m.port_y == 0 && m.t.c == -1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 &&
+               v.cam_w == W && v.cam_h == H;
+    }
+    // Unturned and shifted right and down by no more than a tile (a shake):
+    // screen pixel (sx, sy) shows room pixel (sx - port_x, sy - port_y).
+    static bool shaken(const View& v, const ScreenMap& m) {
+        return m.port_x >= 0 && m.port_x <= Ink::kTileWidth && m.port_y >= 0 && m.port_y <= Ink::kTileHeight &&
+               m.t.c == 1 && m.t.s == 0 && v.cam_x == 0 && v.cam_y == 0 && v.cam_w == W && v.cam_h == H;
     }
 };
 
@@ -983,8 +1085,12 @@ void Canvas::ViewMap::room_at(int sx, int sy, double& rx, double& ry) const {
 
 // The room as it is, pixel for pixel: its frame becomes the screen and is
 // made opaque where it lies, its alpha kept aside, which costs a third less
-// than a copy; the old screen's buffer is the next frame's room.
-void Canvas::show_in_place() {
+// than a copy; the old screen's buffer is the next frame's room. Upside
+// down, the opaque frame is then turned end for end where it lies: the last
+// pixel of the last row is the first of the first. Shaken right and down,
+// it is moved along where it lies, what it pushes off the screen kept aside
+// and black left in its place.
+void Canvas::show_in_place(bool turned, int right, int down) {
     std::swap(room_.rgba, screen_.rgba);
     std::swap(room_ink_, screen_ink_);
     room_alpha_.resize(static_cast<std::size_t>(W) * H);
@@ -996,7 +1102,25 @@ void Canvas::show_in_place() {
         if (split)
             raster::split_alpha(pixel(screen_, 0, y0), &room_alpha_[static_cast<std::size_t>(y0) * W], (y1 - y0) * W);
     });
+    if (turned) {
+        raster::reverse_pixels(screen_.rgba.data(), W * H);
+        screen_ink_ = upside_down(screen_ink_);
+    } else if (right || down) {
+        shifted_off_.resize(static_cast<std::size_t>(H * right + down * W) * 4);
+        std::uint8_t* kept = shifted_off_.data();
+        for (int y = 0; y < H; ++y, kept += right * 4)
+            std::memcpy(kept, pixel(screen_, W - right, y), static_cast<std::size_t>(right) * 4);
+        std::memcpy(kept, pixel(screen_, 0, H - down), static_cast<std::size_t>(down) * W * 4);
+        // Each pixel moves on by as many in memory: the room's row end runs
+        // into the next row's start, which is black.
+        const std::size_t off = static_cast<std::size_t>(down * W + right) * 4;
+        std::memmove(screen_.rgba.data() + off, screen_.rgba.data(), screen_.rgba.size() - off);
+        for (int y = 0; y < H; ++y) raster::store_span(pixel(screen_, 0, y), y < down ? W : right, 0, 0, 0, 255, 0xF);
+        screen_ink_ = moved(screen_ink_, right > 0 ? 1 : 0, down > 0 ? 1 : 0);
+    }
     room_in_screen_ = true;
+    room_upside_down_ = turned;
+    room_shift_x_ = turned ? 0 : right, room_shift_y_ = turned ? 0 : down;
 }
 
 void Canvas::show_view(const View& v) {
@@ -1011,8 +1135,12 @@ void Canvas::show_view(const View& v) {
         return;
     }
     const ScreenMap m(v, reduce_flashing_ ? 0.5 : 1.0);
-    if (ScreenMap::as_is(v, m)) {
-        show_in_place();
+    if (ScreenMap::as_is(v, m) || ScreenMap::upside_down(v, m)) {
+        show_in_place(m.t.c != 1);
+        return;
+    }
+    if (ScreenMap::shaken(v, m)) {
+        show_in_place(false, m.port_x, m.port_y);
         return;
     }
     if (m.t.s == 0) show_upright(screen_, room_, columns_, m);
@@ -1271,22 +1399,30 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             fill_block<M>(dst, rr.y1, rr.y1, l, r, s, p, clean);
             return;
         }
-        for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
-            double a, b, ua, ub, da, db;
-            rr.span(y, a, b);
+        // Each row reads the spans of the rows next to it too: every span,
+        // a square root on a corner's rows, is worked out once. A row's
+        // pixels are written once, so its runs can all wait for one call.
+        const int ys = std::max(rr.y0, 0), ye = std::min(rr.y1, H - 1);
+        if (ye < ys) return;
+        double sa[H + 2], sb[H + 2];  // the rows ys - 1 to ye + 1
+        for (int y = ys - 1; y <= ye + 1; ++y) rr.span(y, sa[y - ys + 1], sb[y - ys + 1]);
+        RowRun runs[2 * H];
+        int count = 0;
+        for (int y = ys; y <= ye; ++y) {
+            const int k = y - ys + 1;
+            const double a = sa[k], b = sb[k];
             if (b < a) continue;
-            rr.span(y - 1, ua, ub);
-            rr.span(y + 1, da, db);
             // The inside [il, ir]: covered above and below, and not an end.
-            const double il = std::max({ua, da, a + 1}), ir = std::min({ub, db, b - 1});
+            const double il = std::max({sa[k - 1], sa[k + 1], a + 1}), ir = std::min({sb[k - 1], sb[k + 1], b - 1});
             const int l = to_int(a, -1, W), r = to_int(b, -1, W);
             if (ir < il) {
-                fill_span<M>(dst, y, l, r, s, p, clean);
+                runs[count++] = {y, l, r};
                 continue;
             }
-            fill_span<M>(dst, y, l, to_int(il, -1, W) - 1, s, p, clean);
-            fill_span<M>(dst, y, to_int(ir, -1, W) + 1, r, s, p, clean);
+            runs[count++] = {y, l, to_int(il, -1, W) - 1};
+            runs[count++] = {y, to_int(ir, -1, W) + 1, r};
         }
+        fill_runs<M>(dst, runs, count, s, p, clean);
     });
 }
 

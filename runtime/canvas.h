@@ -252,14 +252,21 @@ private:
     // screen, made opaque, with its alpha kept aside. It is put back only if
     // asked for, or before the over-screen layer draws anything, so a frame
     // with nothing over the screen costs no copy. Hence the mutables:
-    // room_frame() is logically const.
+    // room_frame() is logically const. Upside down, at the camera's own
+    // size, it is the same frame turned end for end, and shaken a few pixels
+    // right and down the same frame moved along, both done in place too.
     mutable Picture room_;
     Picture screen_;
     mutable bool room_in_screen_ = false;
+    mutable bool room_upside_down_ = false;  // the screen holds the room's frame turned end for end
+    mutable int room_shift_x_ = 0, room_shift_y_ = 0;  // or moved right and down by so much
+    // The room's pixels a move pushed off the screen: the last room_shift_x_
+    // of each row, then the last room_shift_y_ rows.
+    mutable std::vector<std::uint8_t> shifted_off_;
     mutable std::vector<std::uint8_t> room_alpha_;  // the room's alpha while its frame is the screen
     mutable std::bitset<Picture::kHeight> split_rows_;  // the rows whose alpha room_alpha_ holds
     void bring_room_back() const;
-    void show_in_place();
+    void show_in_place(bool turned, int right = 0, int down = 0);
     // The ink of the buffers room_ and screen_ hold; they go with the buffers.
     mutable Ink room_ink_, screen_ink_;
     Ink& target_ink() { return on_screen_ ? screen_ink_ : room_ink_; }

@@ -682,6 +682,21 @@ VL_AVX2 int copy_opaque_groups(std::uint8_t* d, const std::uint8_t* s, int n) {
     return i;
 }
 
+// reverse_pixels over groups of eight from both ends; returns how many
+// pixels it did at each end.
+VL_AVX2 inline int reverse_groups(std::uint8_t* p, int n) {
+    const __m256i back = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int i = 0;
+    for (; 2 * i + 16 <= n; i += 8) {
+        __m256i* const a = reinterpret_cast<__m256i*>(p + i * 4);
+        __m256i* const b = reinterpret_cast<__m256i*>(p + (n - i - 8) * 4);
+        const __m256i va = _mm256_loadu_si256(a), vb = _mm256_loadu_si256(b);
+        _mm256_storeu_si256(a, _mm256_permutevar8x32_epi32(vb, back));
+        _mm256_storeu_si256(b, _mm256_permutevar8x32_epi32(va, back));
+    }
+    return i;
+}
+
 // split_alpha and merge_alpha over the span's whole groups of eight.
 VL_AVX2 inline int split_alpha_groups(std::uint8_t* d, std::uint8_t* alpha, int n) {
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -738,37 +753,63 @@ namespace avx2 {
 // d on. Lanes past the row keep the destination, so where the picture's row
 // has room they are loaded and stored back as they were, without masked
 // moves.
+// The game's faces cover a pixel wholly or not at all: under the Normal
+// blend at full alpha such a group is the colour, opaque, where covered and
+// the destination elsewhere (a clear source gives it back as it was), so it
+// is chosen lane by lane instead of blended.
 template <Blend M>
 VL_AVX2 void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, std::size_t readable, int n,
                         int rows, int room, std::uint32_t colour, int a8, unsigned writes, bool alpha_test) {
     const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i opaque = _mm256_or_si256(c, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
     const __m256i keep_unwritten = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const __m256i weight = _mm256_set1_epi32(a8), half = _mm256_set1_epi32(128);
+    const __m256i all = _mm256_set1_epi32(-1), full = _mm256_set1_epi32(255);
+    const bool chosen = M == Blend::Normal && a8 == 255;
     for (int i = 0; i < n; i += 8, d += 32, cov += 8, readable -= 8, room -= 8) {
         const int lanes_n = std::min(8, n - i);
         const __m256i lanes = first_lanes(lanes_n);
-        const __m256i keep = _mm256_or_si256(keep_unwritten, _mm256_andnot_si256(lanes, _mm256_set1_epi32(-1)));
+        const __m256i keep = _mm256_or_si256(keep_unwritten, _mm256_andnot_si256(lanes, all));
         std::uint8_t* to = d;
         const std::uint8_t* from = cov;
-        std::size_t left = readable;
-        for (int j = 0; j < rows; ++j, to += 640 * 4, from += stride, left -= stride) {
-            std::uint64_t bytes = 0;
-            std::memcpy(&bytes, from, left >= 8 ? 8 : static_cast<std::size_t>(lanes_n));
-            __m256i a = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(bytes)));
-            if (a8 != 255) {
-                // div255 in 32-bit lanes: (x + 128 + ((x + 128) >> 8)) >> 8.
-                const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(a, weight), half);
-                a = _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
-            }
-            const __m256i sv = _mm256_and_si256(_mm256_or_si256(c, _mm256_slli_epi32(a, 24)), lanes);
-            if (room >= 8) {
-                __m256i* const dp = reinterpret_cast<__m256i*>(to);
-                _mm256_storeu_si256(dp, blend8<M, false>(sv, _mm256_loadu_si256(dp), sv, keep, alpha_test));
+        std::size_t left = readable, behind = static_cast<std::size_t>(i);  // bytes readable after and before from
+        for (int j = 0; j < rows; ++j, to += 640 * 4, from += stride, left -= stride, behind += stride) {
+            // Straight from the coverage where eight bytes can be read: a
+            // copy of fewer through memory would wait on its stores. Near the
+            // end the eight that end where the coverage does are read and
+            // shifted down.
+            __m128i raw;
+            if (left >= 8) {
+                raw = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+            } else if (behind + left >= 8) {
+                std::uint64_t bytes;
+                std::memcpy(&bytes, from + left - 8, 8);
+                raw = _mm_cvtsi64_si128(static_cast<long long>(bytes >> (8 * (8 - left))));
             } else {
-                int* const dp = reinterpret_cast<int*>(to);
-                _mm256_maskstore_epi32(dp, lanes,
-                                       blend8<M, false>(sv, _mm256_maskload_epi32(dp, lanes), sv, keep, alpha_test));
+                std::uint64_t bytes = 0;
+                std::memcpy(&bytes, from, static_cast<std::size_t>(lanes_n));
+                raw = _mm_cvtsi64_si128(static_cast<long long>(bytes));
             }
+            __m256i a = _mm256_cvtepu8_epi32(raw);
+            const __m256i dv = room >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to))
+                                         : _mm256_maskload_epi32(reinterpret_cast<const int*>(to), lanes);
+            __m256i o;
+            const __m256i covered = _mm256_cmpeq_epi32(a, full);
+            if (chosen && _mm256_testc_si256(_mm256_or_si256(_mm256_or_si256(covered, keep),
+                                                             _mm256_cmpeq_epi32(a, _mm256_setzero_si256())),
+                                             all)) {
+                o = _mm256_blendv_epi8(dv, opaque, _mm256_andnot_si256(keep, covered));
+            } else {
+                if (a8 != 255) {
+                    // div255 in 32-bit lanes: (x + 128 + ((x + 128) >> 8)) >> 8.
+                    const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(a, weight), half);
+                    a = _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+                }
+                const __m256i sv = _mm256_and_si256(_mm256_or_si256(c, _mm256_slli_epi32(a, 24)), lanes);
+                o = blend8<M, false>(sv, dv, sv, keep, alpha_test);
+            }
+            if (room >= 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), o);
+            else _mm256_maskstore_epi32(reinterpret_cast<int*>(to), lanes, o);
         }
     }
 }
@@ -780,13 +821,17 @@ namespace sse2 {
 // avx2::glyph_rows four pixels at a time, the same arguments and the same
 // pixels: each group of coverage bytes becomes its texels in registers, not
 // through a row in memory read back as it is written. Coverage times a8 fits
-// a 16-bit lane.
+// a 16-bit lane. Groups covered wholly or not at all are chosen, not
+// blended, as there.
 template <Blend M>
 void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, std::size_t readable, int n, int rows,
                 int room, std::uint32_t colour, int a8, unsigned writes, bool alpha_test) {
     const __m128i c = _mm_set1_epi32(static_cast<int>(colour)), zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_or_si128(c, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     const __m128i keep_unwritten = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const __m128i weight = _mm_set1_epi16(static_cast<short>(a8));
+    const __m128i full = _mm_set1_epi32(255);
+    const bool chosen = M == Blend::Normal && a8 == 255;
     for (int i = 0; i < n; i += 4, d += 16, cov += 4, readable -= 4, room -= 4) {
         const int lanes_n = std::min(4, n - i);
         const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(lanes_n), _mm_set_epi32(3, 2, 1, 0));
@@ -800,14 +845,21 @@ void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, st
             else
                 for (int k = 0; k < lanes_n; ++k) bytes |= static_cast<std::uint32_t>(from[k]) << (8 * k);
             __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero);
-            if (a8 != 255) a = div255(_mm_mullo_epi16(a, weight));
-            const __m128i sv = _mm_and_si128(_mm_or_si128(c, _mm_slli_epi32(_mm_unpacklo_epi16(a, zero), 24)), lanes);
-            if (room >= 4) {
-                __m128i* const dp = reinterpret_cast<__m128i*>(to);
-                _mm_storeu_si128(dp, blend4<M, false>(sv, _mm_loadu_si128(dp), sv, keep, alpha_test));
+            const __m128i dv = room >= 4 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(to)) : load_pixels(to, room);
+            __m128i o;
+            const __m128i a32 = _mm_unpacklo_epi16(a, zero), covered = _mm_cmpeq_epi32(a32, full);
+            if (chosen && _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(covered, keep), _mm_cmpeq_epi32(a32, zero))) ==
+                              0xFFFF) {
+                const __m128i put = _mm_andnot_si128(keep, covered);
+                o = _mm_or_si128(_mm_and_si128(put, opaque), _mm_andnot_si128(put, dv));
             } else {
-                store_pixels(to, blend4<M, false>(sv, load_pixels(to, room), sv, keep, alpha_test), room);
+                if (a8 != 255) a = div255(_mm_mullo_epi16(a, weight));
+                const __m128i sv =
+                    _mm_and_si128(_mm_or_si128(c, _mm_slli_epi32(_mm_unpacklo_epi16(a, zero), 24)), lanes);
+                o = blend4<M, false>(sv, dv, sv, keep, alpha_test);
             }
+            if (room >= 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(to), o);
+            else store_pixels(to, o, room);
         }
     }
 }
@@ -1356,7 +1408,7 @@ inline void split_alpha(std::uint8_t* d, std::uint8_t* alpha, int n) {
 }
 
 // The n pixels at d: the colour of those at s, and the alpha bytes at
-// `alpha` (what split_alpha took out).
+// `alpha` (what split_alpha took out). d may be s.
 inline void merge_alpha(std::uint8_t* d, const std::uint8_t* s, const std::uint8_t* alpha, int n) {
     int i = 0;
 #if defined(VL_RASTER_AVX2)
@@ -1366,7 +1418,7 @@ inline void merge_alpha(std::uint8_t* d, const std::uint8_t* s, const std::uint8
     i += sse2::merge_alpha_groups(d + i * 4, s + i * 4, alpha + i, n - i);
 #endif
     for (; i < n; ++i) {
-        std::memcpy(d + i * 4, s + i * 4, 3);
+        std::memmove(d + i * 4, s + i * 4, 3);
         d[i * 4 + 3] = alpha[i];
     }
 }
@@ -1389,6 +1441,29 @@ inline void copy_opaque_reversed(std::uint8_t* d, const std::uint8_t* s, int n) 
     for (; i < n; ++i) {
         std::memcpy(d + i * 4, s - i * 4, 3);
         d[i * 4 + 3] = 255;
+    }
+}
+
+// Turns the n pixels at p end for end in place: the first becomes the last.
+inline void reverse_pixels(std::uint8_t* p, int n) {
+    int i = 0;  // pixels done at each end
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available()) i = avx2::reverse_groups(p, n);
+#endif
+#if defined(__SSE2__)
+    for (; 2 * i + 8 <= n; i += 4) {
+        __m128i* const a = reinterpret_cast<__m128i*>(p + i * 4);
+        __m128i* const b = reinterpret_cast<__m128i*>(p + (n - i - 4) * 4);
+        const __m128i va = _mm_loadu_si128(a), vb = _mm_loadu_si128(b);
+        _mm_storeu_si128(a, _mm_shuffle_epi32(vb, _MM_SHUFFLE(0, 1, 2, 3)));
+        _mm_storeu_si128(b, _mm_shuffle_epi32(va, _MM_SHUFFLE(0, 1, 2, 3)));
+    }
+#endif
+    for (; 2 * i + 1 < n; ++i) {
+        std::uint8_t t[4];
+        std::memcpy(t, p + i * 4, 4);
+        std::memcpy(p + i * 4, p + (n - 1 - i) * 4, 4);
+        std::memcpy(p + (n - 1 - i) * 4, t, 4);
     }
 }
 

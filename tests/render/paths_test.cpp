@@ -1,6 +1,6 @@
 // Random scenes drawn by the canvas, whose draws pick their own paths
 // (unturned, quarter turns, turned, short rows, rows written together, glyph
-// groups, the views), and by a plain reference here that maps every pixel on
+// groups, outlines' ends, the views), and by a plain reference here that maps every pixel on
 // its own through Placement and writes it with put(): the two pictures must
 // be the same, byte for byte.
 #include <gtest/gtest.h>
@@ -212,7 +212,8 @@ double pick(Random& rng, std::initializer_list<double> values) {
 }
 
 // A font of ragged glyphs up to 19 pixels wide, so rows take one group of
-// eight or several, and some glyphs start left of their pen.
+// eight or several, and some glyphs start left of their pen. A third cover
+// their pixels wholly or not at all, as the game's faces do.
 Font ragged_font(Random& rng) {
     Font f;
     f.name = "ragged";
@@ -223,7 +224,9 @@ Font ragged_font(Random& rng) {
         g.xoffset = static_cast<int>(rng.integer(-2, 2)), g.yoffset = static_cast<int>(rng.integer(0, 3));
         g.advance = static_cast<int>(rng.integer(1, 20));
         g.coverage.resize(static_cast<std::size_t>(g.width * g.height));
-        for (auto& v : g.coverage) v = static_cast<std::uint8_t>(pick(rng, {0, 255, 255, 128, 1, 254, 37}));
+        const bool whole = rng.integer(0, 2) == 0;
+        for (auto& v : g.coverage)
+            v = static_cast<std::uint8_t>(whole ? pick(rng, {0, 255}) : pick(rng, {0, 255, 255, 128, 1, 254, 37}));
         f.glyphs[c] = std::move(g);
     }
     f.glyphs[U'?'] = f.glyphs[U'a'];
@@ -262,7 +265,7 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                              : rng.integer(0, 3) == 0 ? colors::black
                                                       : Rgb{static_cast<int>(rng.integer(0, 255)), static_cast<int>(rng.integer(0, 255)),
                                                      static_cast<int>(rng.integer(0, 255))};
-            switch (rng.integer(0, 6)) {
+            switch (rng.integer(0, 7)) {
                 case 0: {
                     // The box's mask, as the game begins it: one alpha over the whole room.
                     State mask{.blend = false, .writes = 8};
@@ -295,6 +298,28 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                         for (int x = 0; x < W; ++x)
                             if (x + 0.5 >= std::min(x1, x2) && x + 0.5 < std::max(x1, x2) + 1 &&
                                 y + 0.5 >= std::min(y1, y2) && y + 0.5 < std::max(y1, y2) + 1 &&
+                                (!s.blend || a8 > 0))
+                                put(want, x, y, tint.r, tint.g, tint.b, a8, s, s.writes);
+                    break;
+                }
+                case 3: {
+                    // A rounded outline: the pixels of the filled shape (drawn
+                    // apart) with a neighbour above, below or beside outside
+                    // it. It stays a pixel inside the picture, so all of its
+                    // neighbours are there to look at.
+                    const double x1 = position(rng, 1, W - 2), x2 = std::min(x1 + position(rng, 0, 200), W - 2.0);
+                    const double y1 = position(rng, 1, H - 2), y2 = std::min(y1 + position(rng, 0, 60), H - 2.0);
+                    const double radius = pick(rng, {0, 4, 10, 30, rng.real(0, 40)});
+                    canvas->outline_round_rect(x1, y1, x2, y2, radius, radius, tint, alpha);
+                    auto shape = std::make_unique<Canvas>();
+                    shape->begin_frame();
+                    shape->fill_round_rect(x1, y1, x2, y2, radius, radius, colors::white);
+                    const Picture& inside = shape->room_frame();
+                    const auto in = [&](int x, int y) { return inside.rgba[(static_cast<std::size_t>(y) * W + x) * 4] == 255; };
+                    const int a8 = raster::alpha8(alpha);
+                    for (int y = 1; y < H - 1; ++y)
+                        for (int x = 1; x < W - 1; ++x)
+                            if (in(x, y) && !(in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1)) &&
                                 (!s.blend || a8 > 0))
                                 put(want, x, y, tint.r, tint.g, tint.b, a8, s, s.writes);
                     break;
