@@ -187,8 +187,9 @@ BENCHMARK(kind_drawn<Vass>)->Name("BM_KindDrawn/vass");
 
 // The passes over the whole frame that drawing the playthrough cannot do
 // without, a frame on average: the clear (a store of every pixel), showing
-// the room (made opaque in place, a read-modify-write; a copy where the view
-// moves, scales or turns it), and one read-modify-write for each picture that
+// the room (made opaque where it lies, a read-modify-write, also when it is
+// turned end for end or shaken right and down there; a copy where the view
+// moves it otherwise, scales or turns it), and one read-modify-write for each picture that
 // covers the whole frame (the colour-cycling background, the black cut, the
 // game-over picture) while it shows. bench/main.cpp prices them by the
 // memory floor's passes of the same run.

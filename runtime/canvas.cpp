@@ -1065,7 +1065,7 @@ Canvas::ViewMap Canvas::view_map(const View& v) const {
     m.sw = screen.sw, m.sh = screen.sh;
     m.ccx = screen.ccx, m.ccy = screen.ccy;
     m.c = screen.t.c, m.s = screen.t.s;
-    m.in_place = ScreenMap::as_is(v, screen);
+    m.in_place = ScreenMap::as_is(v, screen) || ScreenMap::upside_down(v, screen) || ScreenMap::shaken(v, screen);
     return m;
 }
 

@@ -161,7 +161,9 @@ public:
         bool shows = false;
         int port_x = 0, port_y = 0;
         double sw = 1, sh = 1, ccx = 0, ccy = 0, c = 1, s = 0;
-        bool in_place = false;  // the room shown as it is, made the screen without a copy
+        // The room made the screen where it lies, without a copy: as it is,
+        // turned end for end, or shaken right and down.
+        bool in_place = false;
         bool room_point(int sx, int sy, double& rx, double& ry) const;
         // The same point without the tests: a screen pixel's centre, relative
         // to the port's centre, scaled to the camera and turned back by the
