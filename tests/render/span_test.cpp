@@ -303,8 +303,8 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
     Random rng(13);
     const auto frame = pixels(rng, w * h);
     const TexelRegion t{frame.data(), w, 2, 21, 1, 16};
-    using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const TurnedRow*, int, const Shade&,
-                            unsigned, bool);
+    using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const TurnedRow*, int, const RowBox&,
+                            const Shade&, unsigned, bool);
     struct Variant {
         const char* name;
         Kernel normal, masked, replace;
@@ -356,7 +356,7 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
         for (const Variant& v : variants) {
             auto got = ground;
             const Kernel k = blend == Blend::Normal ? v.normal : blend == Blend::Masked ? v.masked : v.replace;
-            k(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), sh, writes, alpha_test);
+            k(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), {0, W - 1, 0, H - 1}, sh, writes, alpha_test);
             ASSERT_EQ(where(want, got), "") << v.name << ", trial " << trial << ", blend " << static_cast<int>(blend);
         }
     }
