@@ -1863,8 +1863,10 @@ VL_AVX2 void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl
 template <Blend M, bool Shaded>
 VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                               int count, const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test) {
+    // Stepping pays where the rows pair up: a narrow image, judged by its
+    // middle row.
     ShortRowSteps plan;
-    if (plan.plan(pl, t, count, box)) {
+    if (rows[count / 2].n <= 4 && plan.plan(pl, t, count, box)) {
         blend_stepped_short_rows<M, Shaded>(picture, pl, t, plan, rows, count, sh, writes, alpha_test);
         return;
     }
