@@ -1880,10 +1880,10 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
     alignas(16) std::uint8_t edge_src[kGroups * 16];
     std::uint8_t* edge_to[kGroups];
     int edge_n[kGroups];
-    const GroupMapper mapper(pl, t);
     for (int k = 0; k < count;) {
         int groups = 0, edges = 0;
         {
+            const GroupMapper mapper(pl, t);
             const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
             const __m256d halves = _mm256_set_pd(3.5, 2.5, 1.5, 0.5), four = _mm256_set1_pd(4);
             // Whole rows while the list has room for one more (of three groups at most).
