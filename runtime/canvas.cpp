@@ -452,7 +452,8 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
         }
     }
     if (short_count > 0)
-        raster::blend_short_rows<M>(d.out, pl, region, short_rows, short_count, d.sh, d.writes, d.alpha_test);
+        raster::blend_short_rows<M>(d.out, pl, region, short_rows, short_count, {d.cx0, d.cx1, d.cy0, d.cy1}, d.sh,
+                                    d.writes, d.alpha_test);
     if (clear_is_skipped) {
         raster::blend_long_rows<M>(d.out, pl, region, long_rows, long_count, d.sh, d.writes, d.alpha_test);
         return;

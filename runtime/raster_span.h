@@ -947,6 +947,40 @@ struct TexelRegion {
     double x0, x1, y0, y1;
 };
 
+// The fixed point a stepped mapping works in (the argument is at
+// avx2::GroupMapper::gather_stepped), for centres p with |p - x| <= a on
+// rows whose centres lie within dy of y: q fraction bits, `one` = 2^q, the
+// bounds |sdy| <= max_sdy and |cdy| <= max_cdy of those rows, and B of
+// each coordinate (bx, by). False where it would not fit in 32 bits (huge
+// coordinates, tiny scales) or the region's edges are not whole numbers.
+struct FixedPoint {
+    int q = 0;
+    double one = 0, max_sdy = 0, max_cdy = 0, bx = 0, by = 0;
+
+    bool plan(const Placement& pl, const TexelRegion& t, double a, double dy) {
+        if (!(t.x0 >= 0 && t.y0 >= 0 && t.x1 <= 0x1p20 && t.y1 <= 0x1p20 && t.x0 == static_cast<int>(t.x0) &&
+              t.x1 == static_cast<int>(t.x1) && t.y0 == static_cast<int>(t.y0) && t.y1 == static_cast<int>(t.y1)))
+            return false;
+        max_sdy = std::abs(pl.s) * dy * (1 + 0x1p-40), max_cdy = std::abs(pl.c) * dy * (1 + 0x1p-40);
+        const double px = (std::abs(pl.c) * a + max_sdy) * std::abs(pl.ixs) * (1 + 0x1p-40);
+        const double py = (std::abs(pl.s) * a + max_cdy) * std::abs(pl.iys) * (1 + 0x1p-40);
+        bx = 0x1p-52 * (std::abs(pl.ox) + 5 * std::abs(pl.ixs) * (std::abs(pl.c) * a + max_sdy));
+        by = 0x1p-52 * (std::abs(pl.oy) + 5 * std::abs(pl.iys) * (std::abs(pl.s) * a + max_cdy));
+        const double reach = std::max({std::abs(pl.ox) + px + bx, std::abs(pl.oy) + py + by, t.x1, t.y1}) + 1;
+        if (!(reach < 0x1p21)) return false;
+        // reach < 2^b: b is its exponent field's, less the bias, plus one.
+        std::uint64_t bits;
+        std::memcpy(&bits, &reach, 8);
+        q = std::min(24, 28 - (static_cast<int>(bits >> 52) - 1022));
+        if (q < 8) return false;
+        const std::uint64_t one_bits = static_cast<std::uint64_t>(1023 + q) << 52;
+        std::memcpy(&one, &one_bits, 8);
+        return true;
+    }
+    // A bound on |L - X| as a whole number at least as large.
+    static double e_of(double bound) { return std::floor(bound * (1 + 0x1p-40)) + 1; }
+};
+
 // Calls f(px, texel) for each pixel px of [px0, px1] of a row whose centre
 // lies on the region, in order; two centres at a time with SSE2. Made once
 // per draw, used for each row.
@@ -1005,6 +1039,15 @@ inline void gather_row_one_by_one(const Placement& pl, const Placement::Row& r, 
 
 #if defined(__SSE2__)
 namespace sse2 {
+#if !defined(__wasm_simd128__)
+// The low 32 bits of each lane of a times w, the same in every lane, with
+// SSE2's multiply of the even lanes done twice.
+inline __m128i times(__m128i a, __m128i w) {
+    const __m128i even = _mm_mul_epu32(a, w), odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), w);
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)), _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+#endif
+
 // avx2::GroupMapper in two pairs of lanes, where AVX2 is missing (and in the
 // web build, whose SIMD128 has the same pairs): four centres of a row at a
 // time, lane for lane the operations of local_in_row, and a group that falls
@@ -1061,15 +1104,15 @@ public:
         if (_mm_movemask_epi8(lanes) == 0) return _mm_setzero_si128();
         const __m128i ix = _mm_unpacklo_epi64(_mm_cvttpd_epi32(lx0), _mm_cvttpd_epi32(lx1));
         const __m128i iy = _mm_unpacklo_epi64(_mm_cvttpd_epi32(ly0), _mm_cvttpd_epi32(ly1));
-        const __m128i even = _mm_mul_epu32(iy, width_), odd = _mm_mul_epu32(_mm_srli_epi64(iy, 32), width_);
-        const __m128i rows = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                                                _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
         alignas(16) std::uint32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(_mm_add_epi32(rows, ix), lanes));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(_mm_add_epi32(times(iy, width_), ix), lanes));
         const __m128i got = _mm_set_epi32(texels_[at[3]], texels_[at[2]], texels_[at[1]], texels_[at[0]]);
         return _mm_and_si128(got, lanes);
 #endif
     }
+
+    int width() const { return _mm_cvtsi128_si32(width_); }
+    const int* texels() const { return texels_; }
 
 private:
     // The centres' points in the frame, and which lie on the region.
@@ -1110,29 +1153,16 @@ public:
 private:
     VL_AVX2 void plan_steps(const Placement& pl, const TexelRegion& t) {
         steps_ = false;
-        if (!(t.x0 >= 0 && t.y0 >= 0 && t.x1 <= 0x1p20 && t.y1 <= 0x1p20 && t.x0 == static_cast<int>(t.x0) &&
-              t.x1 == static_cast<int>(t.x1) && t.y0 == static_cast<int>(t.y0) && t.y1 == static_cast<int>(t.y1)))
-            return;
         const double a = std::max(std::abs(kStepLeft - pl.x), std::abs(kStepRight - pl.x));
         const double dy = std::max(std::abs(kStepTop - pl.y), std::abs(kStepBottom - pl.y));
-        max_sdy_ = std::abs(pl.s) * dy * (1 + 0x1p-40), max_cdy_ = std::abs(pl.c) * dy * (1 + 0x1p-40);
-        const double px = (std::abs(pl.c) * a + max_sdy_) * std::abs(pl.ixs) * (1 + 0x1p-40);
-        const double py = (std::abs(pl.s) * a + max_cdy_) * std::abs(pl.iys) * (1 + 0x1p-40);
-        const double bx = 0x1p-52 * (std::abs(pl.ox) + 5 * std::abs(pl.ixs) * (std::abs(pl.c) * a + max_sdy_));
-        const double by = 0x1p-52 * (std::abs(pl.oy) + 5 * std::abs(pl.iys) * (std::abs(pl.s) * a + max_cdy_));
-        const double reach = std::max({std::abs(pl.ox) + px + bx, std::abs(pl.oy) + py + by, t.x1, t.y1}) + 1;
-        if (!(reach < 0x1p21)) return;
-        // reach < 2^b: b is its exponent field's, less the bias, plus one.
-        std::uint64_t bits;
-        std::memcpy(&bits, &reach, 8);
-        const int q = std::min(24, 28 - (static_cast<int>(bits >> 52) - 1022));
-        if (q < 8) return;
-        const std::uint64_t one_bits = static_cast<std::uint64_t>(1023 + q) << 52;
-        std::memcpy(&one_, &one_bits, 8);
+        FixedPoint f;
+        if (!f.plan(pl, t, a, dy)) return;
+        const int q = f.q;
+        one_ = f.one, max_sdy_ = f.max_sdy, max_cdy_ = f.max_cdy;
         const double kx = pl.c * pl.ixs * 8 * one_, ky = pl.s * pl.iys * 8 * one_;
         constexpr int kSteps = (kStepRight - kStepLeft) / 8;
-        const double ex = e_of(1 + 2 * bx * one_ + kSteps * (1 + 2 * std::abs(kx) * 0x1p-53));
-        const double ey = e_of(1 + 2 * by * one_ + kSteps * (1 + 2 * std::abs(ky) * 0x1p-53));
+        const double ex = FixedPoint::e_of(1 + 2 * f.bx * one_ + kSteps * (1 + 2 * std::abs(kx) * 0x1p-53));
+        const double ey = FixedPoint::e_of(1 + 2 * f.by * one_ + kSteps * (1 + 2 * std::abs(ky) * 0x1p-53));
         if (!(ex < one_ / 4 && ey < one_ / 4)) return;
         step_x_ = _mm256_set1_epi32(static_cast<int>(std::nearbyint(kx)));
         step_y_ = _mm256_set1_epi32(static_cast<int>(std::nearbyint(ky)));
@@ -1195,6 +1225,9 @@ public:
     // Rows of at least this many groups are stepped; shorter ones do not
     // repay the set-up.
     static constexpr int kStepMinGroups = 8;
+
+    VL_AVX2 int width() const { return _mm_cvtsi128_si32(width_); }
+    const int* texels() const { return texels_; }
 
 private:
     // Stepped rows lie within these columns (the picture's and a margin).
@@ -1282,8 +1315,6 @@ private:
         }
         return 2 * pairs;
     }
-    // A bound on |L - X| (above) as a whole number at least as large.
-    static double e_of(double bound) { return std::floor(bound * (1 + 0x1p-40)) + 1; }
     // local_in_row for four centres, lane for lane.
     VL_AVX2 VL_GROUP_INLINE void map(__m256d centre, __m256d sdy, __m256d cdy, __m256d& lx, __m256d& ly) const {
         const __m256d dx = _mm256_sub_pd(centre, x_);
@@ -1487,6 +1518,11 @@ struct TurnedRow {
     int py, px0, n;
 };
 
+// The pixels a draw's rows lie within: columns x0 to x1, rows y0 to y1.
+struct RowBox {
+    int x0, x1, y0, y1;
+};
+
 constexpr int kPictureWidth = 640;  // pixels in a row of the picture
 
 #if defined(VL_RASTER_AVX2)
@@ -1549,6 +1585,86 @@ inline void blend_long_rows(std::uint8_t* picture, const Placement& pl, const Te
 // destination under every such blend: they are loaded and stored back as they
 // were, within the picture's row; a group that would reach past the row's
 // right end goes through a copy instead.
+//
+// Where a draw has enough short rows, their texel coordinates are stepped
+// from group to group and row to row, not mapped afresh. The rows lie in a
+// small box of pixels (RowBox), columns rx to rx1 and rows ry to ry1. In the fixed
+// point of FixedPoint each coordinate is mapped exactly, once, for eight
+// centres of the box's top row, (rx + i + 0.5, ry + 0.5), and lane i of the
+// group at pixel (p, py) starts from there:
+//     L = L0(i) + (p - rx) D + (py - ry) R,
+// D and R the fixed-point steps along a row and down the picture.
+//
+// Why the texels are the same. The argument at gather_stepped holds with
+// f(p, py) = ox + (c (p - x) - s (py - y)) ixs, the real affine function of
+// both, in place of the row's: its sdy = fl(s fl(py - y)) is off s (py - y)
+// by at most 2 u S (1 + u), which ixs carries into lx as at most
+// 2 u |ixs| S (1 + u), well inside the room B leaves (B is twice the bound
+// it covers, which holds 5 u |ixs| S). So |lx - f| <= B for
+// every centre of the box, A and S taken over the box (the lanes' eight
+// starts included). D is off 2^q c ixs, and R off -2^q s ixs, by at most
+// 1 + 2 |k| 2^q u each (k the slope), so after dp = p - rx and dr = py - ry
+//     |L - X| <= 1 + 2 B 2^q + dp (1 + 2 |kd| 2^q u) + dr (1 + 2 |kr| 2^q u) <= e
+// with dp and dr at most the box's width and height, and as there, wherever
+// ((L + e) mod 2^q) >= 2e the texel and the region's edges are the exact
+// mapping's; a group with a lane nearer is mapped exactly instead. As no
+// multiple of 2^q lies in (L - e, L + e] then, L + e has the same whole part
+// and the same side of each edge as L: the lanes hold L + e throughout.
+struct ShortRowSteps {
+    static constexpr int kWorthRows = 8;  // fewer short rows do not repay the plan
+
+    // For `count` rows within the box.
+    bool plan(const Placement& pl, const TexelRegion& t, int count, const RowBox& box) {
+        if (count < kWorthRows) return false;
+        rx = box.x0, ry = box.y0;
+        const int rx1 = box.x1, ry1 = box.y1;
+        const double a = std::max(std::abs(rx + 0.5 - pl.x), std::abs(std::max(rx1, rx + 7) + 0.5 - pl.x)) * (1 + 0x1p-40);
+        const double dy = std::max(std::abs(ry + 0.5 - pl.y), std::abs(ry1 + 0.5 - pl.y)) * (1 + 0x1p-40);
+        FixedPoint f;
+        if (!f.plan(pl, t, a, dy)) return false;
+        const double kdx = pl.c * pl.ixs * f.one, krx = -(pl.s * pl.ixs) * f.one;
+        const double kdy = pl.s * pl.iys * f.one, kry = pl.c * pl.iys * f.one;
+        const int dp = rx1 - rx, dr = ry1 - ry;
+        const double ex = FixedPoint::e_of(1 + 2 * f.bx * f.one + dp * (1 + 2 * std::abs(kdx) * 0x1p-53) +
+                                           dr * (1 + 2 * std::abs(krx) * 0x1p-53));
+        const double ey = FixedPoint::e_of(1 + 2 * f.by * f.one + dp * (1 + 2 * std::abs(kdy) * 0x1p-53) +
+                                           dr * (1 + 2 * std::abs(kry) * 0x1p-53));
+        if (!(ex < f.one / 4 && ey < f.one / 4)) return false;
+        // The steps to any group of the box in int, well inside its range.
+        if (!(std::abs(kdx) * dp + std::abs(krx) * dr < 0x1p29 && std::abs(kdy) * dp + std::abs(kry) * dr < 0x1p29))
+            return false;
+        // Conversions by truncation: each off by less than 1.
+        along_x = static_cast<std::int32_t>(kdx), down_x = static_cast<std::int32_t>(krx);
+        along_y = static_cast<std::int32_t>(kdy), down_y = static_cast<std::int32_t>(kry);
+        e_x = static_cast<std::int32_t>(ex), e_y = static_cast<std::int32_t>(ey);
+        // The starts less the steps from (0, 0) to (rx, ry), in arithmetic
+        // modulo 2^32: the steps from (0, 0) to a group, added in the same
+        // arithmetic, give the lanes' values, which fit.
+        const std::uint32_t from_origin_x = wrap(rx) * wrap(along_x) + wrap(ry) * wrap(down_x);
+        const std::uint32_t from_origin_y = wrap(rx) * wrap(along_y) + wrap(ry) * wrap(down_y);
+        const Placement::Row top = pl.row(ry + 0.5);
+        for (int i = 0; i < 8; ++i) {
+            double lx, ly;
+            pl.local_in_row(top, rx + i + 0.5, lx, ly);
+            start_x[i] = static_cast<std::int32_t>(wrap(static_cast<std::int32_t>(lx * f.one) + e_x) - from_origin_x);
+            start_y[i] = static_cast<std::int32_t>(wrap(static_cast<std::int32_t>(ly * f.one) + e_y) - from_origin_y);
+        }
+        q = f.q;
+        fraction = static_cast<std::int32_t>(f.one) - 1;
+        edge_x0 = (static_cast<std::int32_t>(t.x0) << q) - 1, edge_x1 = static_cast<std::int32_t>(t.x1) << q;
+        edge_y0 = (static_cast<std::int32_t>(t.y0) << q) - 1, edge_y1 = static_cast<std::int32_t>(t.y1) << q;
+        return true;
+    }
+    // What every lane of the group at (px, py) adds to its start.
+    std::int32_t to_x(int px, int py) const { return static_cast<std::int32_t>(wrap(px) * wrap(along_x) + wrap(py) * wrap(down_x)); }
+    std::int32_t to_y(int px, int py) const { return static_cast<std::int32_t>(wrap(px) * wrap(along_y) + wrap(py) * wrap(down_y)); }
+    static std::uint32_t wrap(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+
+    int rx = 0, ry = 0, q = 0;
+    std::int32_t along_x = 0, along_y = 0, down_x = 0, down_y = 0, e_x = 0, e_y = 0, fraction = 0;
+    std::int32_t edge_x0 = 0, edge_x1 = 0, edge_y0 = 0, edge_y1 = 0;
+    alignas(32) std::int32_t start_x[8] = {}, start_y[8] = {};  // L0 + e of each lane, less the steps to (rx, ry)
+};
 
 #if defined(__SSE2__)
 namespace sse2 {
@@ -1571,20 +1687,88 @@ inline void blend_group_through_copy(std::uint8_t* d, __m128i sv, int m, __m128i
     std::memcpy(d, td, static_cast<std::size_t>(m) * 4);
 }
 
+// Whether any bit of v is set.
+inline bool any_set(__m128i v) {
+#if defined(__wasm_simd128__)
+    return wasm_v128_any_true(v);
+#else
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0xFFFF;
+#endif
+}
+
+// The short rows' groups of four with their coordinates stepped
+// (ShortRowSteps), and mapped exactly where a lane lies near a texel's edge.
+class SteppedGroups {
+public:
+    SteppedGroups(const Placement& pl, const ShortRowSteps& steps, const GroupMapper& exact)
+        : pl_(pl), steps_(steps), exact_(exact),
+          start_x_(_mm_load_si128(reinterpret_cast<const __m128i*>(steps.start_x))),
+          start_y_(_mm_load_si128(reinterpret_cast<const __m128i*>(steps.start_y))),
+          two_e_x_(_mm_set1_epi32(2 * steps.e_x)), two_e_y_(_mm_set1_epi32(2 * steps.e_y)),
+          fraction_(_mm_set1_epi32(steps.fraction)), edge_x0_(_mm_set1_epi32(steps.edge_x0)),
+          edge_x1_(_mm_set1_epi32(steps.edge_x1)), edge_y0_(_mm_set1_epi32(steps.edge_y0)),
+          edge_y1_(_mm_set1_epi32(steps.edge_y1)), shift_(_mm_cvtsi32_si128(steps.q)),
+          width_(_mm_set1_epi32(exact.width())), texels_(exact.texels()) {}
+
+    // The texels under the centres px + 0.5 ... px + 3.5 of row py, in the
+    // lanes set in `lanes` (the others clear).
+    VL_GROUP_INLINE __m128i texels(int py, int px, __m128i lanes) const {
+        const __m128i lx = _mm_add_epi32(start_x_, _mm_set1_epi32(steps_.to_x(px, py)));
+        const __m128i ly = _mm_add_epi32(start_y_, _mm_set1_epi32(steps_.to_y(px, py)));
+        const __m128i near = _mm_or_si128(_mm_cmpgt_epi32(two_e_x_, _mm_and_si128(lx, fraction_)),
+                                          _mm_cmpgt_epi32(two_e_y_, _mm_and_si128(ly, fraction_)));
+        if (any_set(_mm_and_si128(near, lanes))) {
+            const Placement::Row r = pl_.row(py + 0.5);
+            return _mm_and_si128(exact_.texels(_mm_set1_pd(r.sdy), _mm_set1_pd(r.cdy), px), lanes);
+        }
+        const __m128i inside =
+            _mm_and_si128(_mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(lx, edge_x0_), _mm_cmpgt_epi32(edge_x1_, lx)),
+                                        _mm_and_si128(_mm_cmpgt_epi32(ly, edge_y0_), _mm_cmpgt_epi32(edge_y1_, ly))),
+                          lanes);
+#if defined(__wasm_simd128__)
+        const v128_t at = wasm_v128_and(
+            wasm_i32x4_add(wasm_i32x4_mul(wasm_i32x4_shr(ly, steps_.q), width_), wasm_i32x4_shr(lx, steps_.q)), inside);
+        const v128_t got = wasm_i32x4_make(texels_[wasm_i32x4_extract_lane(at, 0)], texels_[wasm_i32x4_extract_lane(at, 1)],
+                                           texels_[wasm_i32x4_extract_lane(at, 2)], texels_[wasm_i32x4_extract_lane(at, 3)]);
+        return static_cast<__m128i>(wasm_v128_and(got, inside));
+#else
+        alignas(16) std::uint32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                        _mm_and_si128(_mm_add_epi32(times(_mm_sra_epi32(ly, shift_), width_), _mm_sra_epi32(lx, shift_)), inside));
+        const __m128i got = _mm_set_epi32(texels_[at[3]], texels_[at[2]], texels_[at[1]], texels_[at[0]]);
+        return _mm_and_si128(got, inside);
+#endif
+    }
+
+private:
+    const Placement& pl_;
+    const ShortRowSteps& steps_;
+    const GroupMapper& exact_;
+    __m128i start_x_, start_y_, two_e_x_, two_e_y_, fraction_, edge_x0_, edge_x1_, edge_y0_, edge_y1_, shift_, width_;
+    const int* texels_;
+};
+
 template <Blend M, bool Shaded>
 inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
-                             int count, const Shade& sh, unsigned writes, bool alpha_test) {
+                             int count, const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test) {
     const GroupMapper mapper(pl, t);
+    ShortRowSteps plan;
+    const bool stepped = plan.plan(pl, t, count, box);
+    const SteppedGroups steps(pl, plan, mapper);
     const __m128i shade = shade_lanes(sh);
     const __m128i unwritten = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     for (int k = 0; k < count; ++k) {
         const TurnedRow& row = rows[k];
-        const Placement::Row r = pl.row(row.py + 0.5);
-        const __m128d sdy = _mm_set1_pd(r.sdy), cdy = _mm_set1_pd(r.cdy);
+        __m128d sdy = _mm_setzero_pd(), cdy = sdy;
+        if (!stepped) {
+            const Placement::Row r = pl.row(row.py + 0.5);
+            sdy = _mm_set1_pd(r.sdy), cdy = _mm_set1_pd(r.cdy);
+        }
         std::uint8_t* d = picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4;
         for (int i = 0; i < row.n; i += 4, d += 16) {
             const int m = std::min(4, row.n - i);
-            const __m128i sv = _mm_and_si128(mapper.texels(sdy, cdy, row.px0 + i), first_lanes(m));
+            const __m128i sv = stepped ? steps.texels(row.py, row.px0 + i, first_lanes(m))
+                                       : _mm_and_si128(mapper.texels(sdy, cdy, row.px0 + i), first_lanes(m));
             // Only blends that pass clear texels over come here.
             if (_mm_movemask_epi8(zero_alpha(sv)) == 0xFFFF) continue;
             if (row.px0 + i + 4 > kPictureWidth) {
@@ -1601,14 +1785,167 @@ inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const T
 
 #if defined(VL_RASTER_AVX2)
 namespace avx2 {
+// sse2::SteppedGroups eight lanes at a time: a row's two groups, or the
+// groups of two rows of four pixels at most.
+class SteppedGroups {
+public:
+    VL_AVX2 SteppedGroups(const Placement& pl, const ShortRowSteps& steps, const GroupMapper& exact)
+        : pl_(pl), steps_(steps), exact_(exact),
+          start_x_(_mm256_load_si256(reinterpret_cast<const __m256i*>(steps.start_x))),
+          start_y_(_mm256_load_si256(reinterpret_cast<const __m256i*>(steps.start_y))),
+          two_e_x_(_mm256_set1_epi32(2 * steps.e_x)), two_e_y_(_mm256_set1_epi32(2 * steps.e_y)),
+          fraction_(_mm256_set1_epi32(steps.fraction)), edge_x0_(_mm256_set1_epi32(steps.edge_x0)),
+          edge_x1_(_mm256_set1_epi32(steps.edge_x1)), edge_y0_(_mm256_set1_epi32(steps.edge_y0)),
+          edge_y1_(_mm256_set1_epi32(steps.edge_y1)), width_(_mm256_set1_epi32(exact.width())),
+          shift_(_mm_cvtsi32_si128(steps.q)), texels_(exact.texels()) {}
+
+    // The texels under the centres px + 0.5 ... px + 7.5 of row py, in the
+    // first m lanes (1 to 8; the others clear).
+    VL_AVX2 VL_GROUP_INLINE __m256i texels(int py, int px, int m) const {
+        const __m256i lanes = first_lanes(m);
+        const __m256i lx = _mm256_add_epi32(start_x_, _mm256_set1_epi32(steps_.to_x(px, py)));
+        const __m256i ly = _mm256_add_epi32(start_y_, _mm256_set1_epi32(steps_.to_y(px, py)));
+        if (near(lx, ly, lanes)) {
+            const Placement::Row r = pl_.row(py + 0.5);
+            const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
+            const __m128i hi = m > 4 ? exact_.texels(sdy, cdy, px + 4) : _mm_setzero_si128();
+            return _mm256_and_si256(_mm256_setr_m128i(exact_.texels(sdy, cdy, px), hi), lanes);
+        }
+        return gather(lx, ly, inside(lx, ly, lanes));
+    }
+
+    // The texels of the groups of two rows of four pixels at most, from
+    // their first pixels: the first row's in the low half.
+    VL_AVX2 VL_GROUP_INLINE __m256i pair(const TurnedRow* two) const {
+        // Both rows' numbers (py, px0, n, py, px0, n) in lanes 0 to 5.
+        static_assert(sizeof(TurnedRow) == 12, "two rows are read as six ints");
+        const __m256i v = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(two))),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&two[1].px0)), 1);
+        const __m256i py = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 0, 0, 0, 3, 3, 3, 3));
+        const __m256i px = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(1, 1, 1, 1, 4, 4, 4, 4));
+        const __m256i n = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(2, 2, 2, 2, 5, 5, 5, 5));
+        const __m256i lanes = _mm256_cmpgt_epi32(n, _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3));
+        // Lanes 0 to 3 of each row start as lanes 0 to 3 of the box's top row.
+        const __m256i sx = _mm256_permute2x128_si256(start_x_, start_x_, 0), sy = _mm256_permute2x128_si256(start_y_, start_y_, 0);
+        const __m256i lx = _mm256_add_epi32(sx, _mm256_add_epi32(_mm256_mullo_epi32(px, along_x_), _mm256_mullo_epi32(py, down_x_)));
+        const __m256i ly = _mm256_add_epi32(sy, _mm256_add_epi32(_mm256_mullo_epi32(px, along_y_), _mm256_mullo_epi32(py, down_y_)));
+        if (near(lx, ly, lanes)) {
+            const auto exact = [&](const TurnedRow& row) VL_AVX2 {
+                const Placement::Row r = pl_.row(row.py + 0.5);
+                return exact_.texels(_mm256_set1_pd(r.sdy), _mm256_set1_pd(r.cdy), row.px0);
+            };
+            return _mm256_and_si256(_mm256_setr_m128i(exact(two[0]), exact(two[1])), lanes);
+        }
+        return gather(lx, ly, inside(lx, ly, lanes));
+    }
+
+private:
+    // Whether a lane in `lanes` lies near a texel's edge.
+    VL_AVX2 VL_GROUP_INLINE bool near(__m256i lx, __m256i ly, __m256i lanes) const {
+        const __m256i near = _mm256_or_si256(_mm256_cmpgt_epi32(two_e_x_, _mm256_and_si256(lx, fraction_)),
+                                             _mm256_cmpgt_epi32(two_e_y_, _mm256_and_si256(ly, fraction_)));
+        return !_mm256_testz_si256(near, lanes);
+    }
+    VL_AVX2 VL_GROUP_INLINE __m256i inside(__m256i lx, __m256i ly, __m256i lanes) const {
+        return _mm256_and_si256(
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(lx, edge_x0_), _mm256_cmpgt_epi32(edge_x1_, lx)),
+                             _mm256_and_si256(_mm256_cmpgt_epi32(ly, edge_y0_), _mm256_cmpgt_epi32(edge_y1_, ly))),
+            lanes);
+    }
+    // The texels of the lanes inside, the others clear.
+    VL_AVX2 VL_GROUP_INLINE __m256i gather(__m256i lx, __m256i ly, __m256i inside) const {
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sra_epi32(ly, shift_), width_), _mm256_sra_epi32(lx, shift_));
+        return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels_, at, inside, 4);
+    }
+
+    const Placement& pl_;
+    const ShortRowSteps& steps_;
+    const GroupMapper& exact_;
+    __m256i start_x_, start_y_, two_e_x_, two_e_y_, fraction_, edge_x0_, edge_x1_, edge_y0_, edge_y1_, width_;
+    __m256i along_x_ = _mm256_set1_epi32(steps_.along_x), along_y_ = _mm256_set1_epi32(steps_.along_y);
+    __m256i down_x_ = _mm256_set1_epi32(steps_.down_x), down_y_ = _mm256_set1_epi32(steps_.down_y);
+    __m128i shift_;
+    const int* texels_;
+};
+
+// Short rows whose coordinates are stepped, blended as they are mapped: two
+// rows of four pixels at most together, one in each 128-bit half (blend8
+// works within the halves), others a group at a time. No two rows share a
+// pixel, lanes past a row's end included.
+template <Blend M, bool Shaded>
+VL_AVX2 void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t,
+                                      const ShortRowSteps& plan, const TurnedRow* rows, int count, const Shade& sh,
+                                      unsigned writes, bool alpha_test) {
+    const GroupMapper exact(pl, t);
+    const SteppedGroups steps(pl, plan, exact);
+    const __m128i shade4 = sse2::shade_lanes(sh);
+    const __m128i unwritten4 = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
+    const __m256i shade = _mm256_broadcastsi128_si256(shade4), unwritten = _mm256_broadcastsi128_si256(unwritten4);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto at = [&](int py, int px) {
+        return picture + (static_cast<std::size_t>(py) * kPictureWidth + static_cast<std::size_t>(px)) * 4;
+    };
+    // A row of any length, eight pixels at a time; by fours at the picture's
+    // right end, those that reach past it through a copy.
+    const auto one = [&](const TurnedRow& row) VL_AVX2 {
+        for (int i = 0; i < row.n; i += 8) {
+            const int m = std::min(8, row.n - i), px = row.px0 + i;
+            const __m256i sv = steps.texels(row.py, px, m);
+            // Only blends that pass clear texels over come here.
+            if (_mm256_testz_si256(sv, alpha)) continue;
+            std::uint8_t* const d = at(row.py, px);
+            if (px + 8 <= kPictureWidth) {
+                __m256i* const dp = reinterpret_cast<__m256i*>(d);
+                _mm256_storeu_si256(dp, blend8<M, Shaded>(sv, _mm256_loadu_si256(dp), shade, unwritten, alpha_test));
+                continue;
+            }
+            const __m128i group[2] = {_mm256_castsi256_si128(sv), _mm256_extracti128_si256(sv, 1)};
+            for (int h = 0; h < 2 && 4 * h < m; ++h) {
+                std::uint8_t* const dh = d + 16 * h;
+                if (px + 4 * h + 4 > kPictureWidth) {
+                    sse2::blend_group_through_copy<M, Shaded>(dh, group[h], std::min(4, m - 4 * h), shade4, unwritten4,
+                                                              alpha_test);
+                    continue;
+                }
+                __m128i* const dp = reinterpret_cast<__m128i*>(dh);
+                _mm_storeu_si128(dp, sse2::blend4<M, Shaded>(group[h], _mm_loadu_si128(dp), shade4, unwritten4, alpha_test));
+            }
+        }
+    };
+    int k = 0;
+    for (; k + 1 < count; ++k) {
+        const TurnedRow &a = rows[k], &b = rows[k + 1];
+        if (a.n > 4 || b.n > 4 || a.px0 + 4 > kPictureWidth || b.px0 + 4 > kPictureWidth) {
+            one(a);
+            continue;
+        }
+        const __m256i sv = steps.pair(rows + k);
+        ++k;
+        if (_mm256_testz_si256(sv, alpha)) continue;
+        __m128i* const lo = reinterpret_cast<__m128i*>(at(a.py, a.px0));
+        __m128i* const hi = reinterpret_cast<__m128i*>(at(b.py, b.px0));
+        _mm256_storeu2_m128i(hi, lo, blend8<M, Shaded>(sv, _mm256_loadu2_m128i(hi, lo), shade, unwritten, alpha_test));
+    }
+    if (k < count) one(rows[k]);
+}
+
 // Two groups at a time, one in each 128-bit half (blend8 works within the
 // halves). The groups' texels are mapped first, into a list with where each
 // goes, and then blended in pairs, from the same row or two: each phase keeps
 // its own constants in registers. No two groups share a pixel, lanes past a
-// row's end included.
+// row's end included. Where the plan allows, the rows' coordinates are
+// stepped instead (blend_stepped_short_rows).
 template <Blend M, bool Shaded>
 VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
-                              int count, const Shade& sh, unsigned writes, bool alpha_test) {
+                              int count, const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test) {
+    // Stepping pays where the rows pair up: a narrow image, judged by its
+    // middle row.
+    ShortRowSteps plan;
+    if (rows[count / 2].n <= 4 && plan.plan(pl, t, count, box)) {
+        blend_stepped_short_rows<M, Shaded>(picture, pl, t, plan, rows, count, sh, writes, alpha_test);
+        return;
+    }
     const __m128i shade4 = sse2::shade_lanes(sh);
     const __m128i unwritten4 = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     constexpr int kGroups = 64;
@@ -1678,18 +2015,19 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
 // Replace without the alpha test). `picture` is a whole 640 x 480 picture.
 template <Blend M>
 inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
-                             int count, const Shade& sh, unsigned writes, bool alpha_test) {
+                             int count, [[maybe_unused]] const RowBox& box, const Shade& sh, unsigned writes,
+                             bool alpha_test) {
     [[maybe_unused]] const bool shaded = !sh.identity();
 #if defined(VL_RASTER_AVX2)
     if (avx2::available()) {
-        if (shaded) avx2::blend_short_rows<M, true>(picture, pl, t, rows, count, sh, writes, alpha_test);
-        else avx2::blend_short_rows<M, false>(picture, pl, t, rows, count, sh, writes, alpha_test);
+        if (shaded) avx2::blend_short_rows<M, true>(picture, pl, t, rows, count, box, sh, writes, alpha_test);
+        else avx2::blend_short_rows<M, false>(picture, pl, t, rows, count, box, sh, writes, alpha_test);
         return;
     }
 #endif
 #if defined(__SSE2__)
-    if (shaded) sse2::blend_short_rows<M, true>(picture, pl, t, rows, count, sh, writes, alpha_test);
-    else sse2::blend_short_rows<M, false>(picture, pl, t, rows, count, sh, writes, alpha_test);
+    if (shaded) sse2::blend_short_rows<M, true>(picture, pl, t, rows, count, box, sh, writes, alpha_test);
+    else sse2::blend_short_rows<M, false>(picture, pl, t, rows, count, box, sh, writes, alpha_test);
 #else
     blend_long_rows<M>(picture, pl, t, rows, count, sh, writes, alpha_test);
 #endif

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/random.h"
@@ -305,8 +306,8 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
     Random rng(13);
     const auto frame = pixels(rng, w * h);
     const TexelRegion t{frame.data(), w, 2, 21, 1, 16};
-    using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const TurnedRow*, int, const Shade&,
-                            unsigned, bool);
+    using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const TurnedRow*, int, const RowBox&,
+                            const Shade&, unsigned, bool);
     struct Variant {
         const char* name;
         Kernel normal, masked, replace;
@@ -358,7 +359,7 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
         for (const Variant& v : variants) {
             auto got = ground;
             const Kernel k = blend == Blend::Normal ? v.normal : blend == Blend::Masked ? v.masked : v.replace;
-            k(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), sh, writes, alpha_test);
+            k(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), {0, W - 1, 0, H - 1}, sh, writes, alpha_test);
             ASSERT_EQ(where(want, got), "") << v.name << ", trial " << trial << ", blend " << static_cast<int>(blend);
         }
     }
@@ -450,6 +451,14 @@ TEST(Span, TurnedRowsGatherTheTexelsTexelAtFinds) {
     EXPECT_GT(covered, 1000);  // the placements do land on the frame
 }
 
+// A placement whose position is moved `nudge` ulps, x one way and y the other.
+Placement nudged(double x, double y, double ox, double oy, double xs, double ys, double rot, int nudge) {
+    for (int i = 0; i < std::abs(nudge); ++i) x = std::nextafter(x, nudge * 1e300), y = std::nextafter(y, -nudge * 1e300);
+    Placement pl;
+    EXPECT_TRUE(pl.set(x, y, ox, oy, xs, ys, rot));
+    return pl;
+}
+
 // Long rows are mapped by stepping, which must pick the very texels and
 // the very region edges the exact mapping picks: placements that put centres
 // within a few ulps of texel edges (whole and half positions, scales of 2 and
@@ -482,10 +491,7 @@ TEST(Span, LongTurnedRowsPickTheTexelsOfTheExactMapping) {
     Random rng(31);
     for (const Case& c : cases)
         for (int nudge = -3; nudge <= 3; ++nudge) {
-            double x = c.x, y = c.y;
-            for (int i = 0; i < std::abs(nudge); ++i) x = std::nextafter(x, nudge * 1e300), y = std::nextafter(y, -nudge * 1e300);
-            Placement pl;
-            ASSERT_TRUE(pl.set(x, y, c.ox, c.oy, c.xs, c.ys, c.rot));
+            const Placement pl = nudged(c.x, c.y, c.ox, c.oy, c.xs, c.ys, c.rot, nudge);
             const TexelRegion& t = regions[(nudge + 3) % 2];
             for (int py = 0; py < 480; py += 5) {
                 const Placement::Row r = pl.row(py + 0.5);
@@ -505,6 +511,83 @@ TEST(Span, LongTurnedRowsPickTheTexelsOfTheExactMapping) {
                 ASSERT_EQ(where(want, got), "") << c.what << ", nudged " << nudge << ", row " << py << " from " << px0;
             }
         }
+}
+
+// Short rows are stepped from row to row where a draw has enough of them,
+// which must pick the very texels and region edges the exact mapping picks:
+// narrow placements like the rain's, on whole and half positions and turns
+// just off a quarter, each nudged by a few ulps, with rows of 1 to 4 pixels
+// (and a few longer) cut anywhere from the covered spans, some at the
+// picture's right edge; and placements too large or too small to step,
+// which are mapped exactly. Every kernel the machine can run is checked.
+TEST(Span, ShortTurnedRowsPickTheTexelsOfTheExactMapping) {
+    constexpr int W = 640, H = 480, w = 30, h = 40;
+    const std::vector<std::uint8_t> frame = located_frame(w, h);
+    const TexelRegion regions[] = {{frame.data(), w, 0, w, 0, h}, {frame.data(), w, 2, 28, 1, 39}};
+    struct Case {
+        const char* what;
+        double x, y, ox, oy, xs, ys, rot;
+        int cx, cy;  // about where it lands
+        bool steps;
+    };
+    const Case cases[] = {
+        {"the rain", 320.5, 240.5, 15, 20, 0.1, 2, 344, 320, 240, true},
+        {"the rain at the right edge", 637, 100, 15, 20, 0.1, 2, 344, 637, 100, true},
+        {"squeezed, just off a quarter turn", 200.5, 300, 15, 20, 2, 0.1, 90 + 1e-11, 200, 300, true},
+        {"just off a half turn", 100, 100.5, 15, 20, 0.25, 1, 180 - 1e-9, 100, 100, true},
+        {"mirrored, just off unturned", 400.25, 200, 15, 20, -0.1, 2, 1e-9, 400, 200, true},
+        {"a third, at 45", 300, 200, 15, 20, 1.0 / 3, 1.5, 45, 300, 200, true},
+        {"huge coordinates", 5e8 + 0.5, 240, 5e8 + 15, 20, 1, 1, 1e-10, 0, 240, false},
+        {"huge and turned", 320, 3e13 + 0.3, 15 - (3e13 + 0.3) / 1.7, 20, 1.7, 1, 90 + 1e-11, 320, 0, false},
+    };
+    using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const TurnedRow*, int, const RowBox&,
+                            const Shade&, unsigned, bool);
+    std::vector<std::pair<const char*, Kernel>> kernels = {{"chosen", blend_short_rows<Blend::Replace>}};
+#if defined(__SSE2__)
+    kernels.push_back({"sse2", sse2::blend_short_rows<Blend::Replace, false>});
+#endif
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available()) kernels.push_back({"avx2", avx2::blend_short_rows<Blend::Replace, false>});
+#endif
+    Random rng(37);
+    int covered = 0;
+    for (const Case& c : cases)
+        for (int nudge = -3; nudge <= 3; ++nudge) {
+            const Placement pl = nudged(c.x, c.y, c.ox, c.oy, c.xs, c.ys, c.rot, nudge);
+            const TexelRegion& t = regions[(nudge + 3) % 2];
+            // Each row's covered pixels, cut to a few anywhere about them.
+            const int x0 = std::max(0, c.cx - 60), x1 = std::min(W - 1, c.cx + 60);
+            std::vector<TurnedRow> rows;
+            RowBox box{W, -1, H, -1};
+            for (int py = std::max(0, c.cy - 60); py < std::min(H, c.cy + 60); ++py) {
+                int first = x1 + 1, last = x0 - 1, ix, iy;
+                for (int px = x0; px <= x1; ++px)
+                    if (pl.texel_at(px + 0.5, py + 0.5, w, h, ix, iy)) first = std::min(first, px), last = std::max(last, px);
+                if (first > last) continue;
+                const int n = static_cast<int>(rows.size() % 7 == 6 ? rng.integer(5, 12) : rng.integer(1, 4));
+                const int px0 = std::clamp(static_cast<int>(rng.integer(first - 2, last)), 0, W - n);
+                rows.push_back({py, px0, n});
+                box = {std::min(box.x0, px0), std::max(box.x1, px0 + n - 1), std::min(box.y0, py), std::max(box.y1, py)};
+            }
+            ASSERT_GE(rows.size(), 8u) << c.what;
+            ShortRowSteps steps;
+            EXPECT_EQ(steps.plan(pl, t, static_cast<int>(rows.size()), box), c.steps) << c.what;
+            std::vector<std::uint8_t> want(static_cast<std::size_t>(W * H) * 4, 0);
+            for (const TurnedRow& row : rows)
+                for (int px = row.px0; px < row.px0 + row.n; ++px) {
+                    int ix, iy;
+                    if (!pl.texel_at(px + 0.5, row.py + 0.5, w, h, ix, iy)) continue;
+                    if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
+                    std::memcpy(&want[(static_cast<std::size_t>(row.py) * W + px) * 4], &frame[static_cast<std::size_t>((iy * w + ix) * 4)], 4);
+                    ++covered;
+                }
+            for (const auto& [name, kernel] : kernels) {
+                std::vector<std::uint8_t> got(want.size(), 0);
+                kernel(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), box, Shade{}, 0xF, true);
+                ASSERT_EQ(where(want, got), "") << name << ", " << c.what << ", nudged " << nudge;
+            }
+        }
+    EXPECT_GT(covered, 5000);  // the rows do land on the frame
 }
 
 }  // namespace
