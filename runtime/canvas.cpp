@@ -81,76 +81,104 @@ inline void narrow(double v0, double c0, const Slope& k, double a, double b, dou
     hi = std::min(hi, t2 + kSpare);
 }
 
-// The span of pixel centres [lo, hi] of each row where a turned frame's
-// region can lie, for the rows from cy0 down, one after another. Along a row
-// each frame coordinate is linear in the centre, and its value at the row's
-// first centre is linear in the row, so the bounds are worked out for the
-// first row and then stepped. They only have to be generous (the exact test
-// runs afterwards): the steps' rounding, some 1e-12 of a pixel across the
-// picture, is far inside the spare. A row's span never leaves the centres
-// [cx0 + 0.5, cx1 + 0.5] it starts from.
+// The pixels [px0, px1] of each row where a turned frame's region can lie,
+// for the rows from cy0 down. Along a row each frame coordinate is linear in
+// the centre, and its value at the row's first centre is linear in the row,
+// so where a coordinate lies in its range is worked out for the first row,
+// and for row k moved on by k steps: worked out afresh, not added up, so a
+// row's rounding does not carry to the next, and two rows at a time with
+// SSE2. The bounds only have to be generous (the exact test runs
+// afterwards): each row's rounding, some 1e-12 of a pixel across the picture
+// (a few ulps of the largest of t and k dt), is far inside the spare, which
+// is taken off once with the half pixel between a centre and its pixel. A
+// row's span never leaves the pixels [cx0, cx1] it starts from; where it is
+// empty, px1 < px0.
 class TurnedSpans {
 public:
-    TurnedSpans(const Placement& pl, const raster::TexelRegion& t, int cx0, int cx1, int cy0)
-        : c0_(cx0 + 0.5), c1_(cx1 + 0.5) {
+    TurnedSpans(const Placement& pl, const raster::TexelRegion& t, int cx0, int cx1, int cy0) : cx0_(cx0), cx1_(cx1) {
+        const double c0 = cx0 + 0.5;
         double lx0, ly0;
-        pl.local(c0_, cy0 + 0.5, lx0, ly0);
+        pl.local(c0, cy0 + 0.5, lx0, ly0);
         // d/dcentre and d/drow of each coordinate.
-        axis_[0] = Axis(lx0, pl.c * pl.ixs, -pl.s * pl.ixs, t.x0, t.x1, c0_);
-        axis_[1] = Axis(ly0, pl.s * pl.iys, pl.c * pl.iys, t.y0, t.y1, c0_);
-        flat_ = axis_[0].flat || axis_[1].flat;
+        axis_[0] = Axis(lx0, pl.c * pl.ixs, -pl.s * pl.ixs, t.x0, t.x1, c0);
+        axis_[1] = Axis(ly0, pl.s * pl.iys, pl.c * pl.iys, t.y0, t.y1, c0);
     }
-    bool next(double& lo, double& hi) {
-        Axis& x = axis_[0];
-        Axis& y = axis_[1];
-        lo = std::max(c0_, std::max(x.t1, y.t1) - kSpare);
-        hi = std::min(c1_, std::min(x.t2, y.t2) + kSpare);
-        bool in = true;
-        if (flat_) {
-            // Both step, whether or not the first is in.
-            const bool x_in = x.row_in(), y_in = y.row_in();
-            in = x_in && y_in;
+    // Rows cy0 to cy0 + count - 1.
+    void spans(int count, int* px0, int* px1) const {
+        const Axis &x = axis_[0], &y = axis_[1];
+        int k = 0;
+#if defined(__SSE2__)
+        const __m128d first_x = _mm_set1_pd(x.first), last_x = _mm_set1_pd(x.last), step_x = _mm_set1_pd(x.dt);
+        const __m128d first_y = _mm_set1_pd(y.first), last_y = _mm_set1_pd(y.last), step_y = _mm_set1_pd(y.dt);
+        // The first pixel no further left than cx0 nor right than cx1 + 1
+        // (empty), the last no further left than cx0 - 1 (empty) nor right
+        // than cx1: whole numbers the conversions hold exactly. A bound that
+        // is not a number leaves the row its whole width.
+        const __m128d left = _mm_set1_pd(cx0_), past_right = _mm_set1_pd(cx1_ + 1);
+        const __m128d before_left = _mm_set1_pd(cx0_ - 1), right = _mm_set1_pd(cx1_);
+        const __m128d two = _mm_set1_pd(2);
+        __m128d row = _mm_set_pd(1, 0);
+        for (; k + 2 <= count; k += 2, row = _mm_add_pd(row, two)) {
+            const __m128d dx = _mm_mul_pd(row, step_x), dy = _mm_mul_pd(row, step_y);
+            __m128d lo = _mm_max_pd(_mm_max_pd(_mm_add_pd(first_x, dx), _mm_add_pd(first_y, dy)), left);
+            __m128d hi = _mm_min_pd(_mm_min_pd(_mm_add_pd(last_x, dx), _mm_add_pd(last_y, dy)), right);
+            lo = _mm_min_pd(lo, past_right), hi = _mm_max_pd(hi, before_left);
+            // Rounded up and down by truncation, one on where it moved the
+            // wrong way (a compare's all-ones is -1 in each int).
+            const __m128i lo_t = _mm_cvttpd_epi32(lo), hi_t = _mm_cvttpd_epi32(hi);
+            const __m128i up = _mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(lo_t), lo));
+            const __m128i down = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(hi_t), hi));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(px0 + k),
+                             _mm_sub_epi32(lo_t, _mm_shuffle_epi32(up, _MM_SHUFFLE(2, 2, 2, 0))));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(px1 + k),
+                             _mm_add_epi32(hi_t, _mm_shuffle_epi32(down, _MM_SHUFFLE(2, 2, 2, 0))));
         }
-        x.t1 += x.dt, x.t2 += x.dt;
-        y.t1 += y.dt, y.t2 += y.dt;
-        return in && !(hi < lo);
+#endif
+        for (; k < count; ++k) {
+            const double lo = std::min(std::max(std::max(x.first + k * x.dt, y.first + k * y.dt), static_cast<double>(cx0_)), cx1_ + 1.0);
+            const double hi = std::max(std::min(std::min(x.last + k * x.dt, y.last + k * y.dt), static_cast<double>(cx1_)), cx0_ - 1.0);
+            const int lo_t = static_cast<int>(lo), hi_t = static_cast<int>(hi);
+            px0[k] = lo_t + (lo_t < lo), px1[k] = hi_t - (hi_t > hi);
+        }
+        // A coordinate that hardly changes along a row leaves a row all in
+        // or all out.
+        for (const Axis& a : axis_)
+            if (a.flat)
+                for (k = 0; k < count; ++k) {
+                    const double v = a.v + k * a.dv;
+                    if (!(v >= a.lo_v && v <= a.hi_v)) px1[k] = px0[k] - 1;
+                }
     }
 
 private:
     static constexpr double kSpare = 1.0 / 64;
-    // Where along the row a coordinate lies in [a, b]: between the centres
-    // t1 <= t2, which step by dt from row to row. Adding the same step to
-    // both keeps them in order, so they are sorted once.
+    // Where along the row a coordinate lies in [a, b]: between the pixels
+    // first <= last (centres less a half, and the spare), which step by dt
+    // from row to row. Adding the same step to both keeps them in order, so
+    // they are sorted once.
     struct Axis {
         Axis() = default;
         Axis(double v0, double along, double down, double a, double b, double c0) {
             flat = std::fabs(along) < 1e-9;
             if (flat) {
-                // The coordinate hardly changes along a row: a row is all in
-                // or all out, and the centres do not narrow it.
+                // The coordinate hardly changes along a row: the centres do
+                // not narrow it.
                 v = v0, dv = down, lo_v = a - kSpare, hi_v = b + kSpare;
-                t1 = -HUGE_VAL, t2 = HUGE_VAL;
+                first = -HUGE_VAL, last = HUGE_VAL;
                 return;
             }
             const double inv = 1 / along;
-            t1 = c0 + (a - v0) * inv, t2 = c0 + (b - v0) * inv;
+            double t1 = c0 + (a - v0) * inv, t2 = c0 + (b - v0) * inv;
             if (t2 < t1) std::swap(t1, t2);
+            first = t1 - (kSpare + 0.5), last = t2 + (kSpare - 0.5);
             dt = -down * inv;
-        }
-        // Whether a flat coordinate's row lies in [a, b]; steps to the next.
-        bool row_in() {
-            if (!flat) return true;
-            const bool in = v >= lo_v && v <= hi_v;
-            v += dv;
-            return in;
         }
         bool flat = false;
         double v = 0, dv = 0, lo_v = 0, hi_v = 0;
-        double t1 = 0, t2 = 0, dt = 0;
+        double first = 0, last = 0, dt = 0;
     };
-    double c0_, c1_;
+    int cx0_, cx1_;
     Axis axis_[2];
-    bool flat_ = false;
 };
 
 // What every path of draw_texels reads, in locals: a store through the
@@ -435,20 +463,16 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
     raster::TurnedRow short_rows[H], long_rows[H];
     int short_count = 0, long_count = 0;
     {
-        TurnedSpans spans(pl, region, d.cx0, d.cx1, d.cy0);
-        for (int py = d.cy0; py <= d.cy1; ++py) {
-            double lo, hi;
-            if (!spans.next(lo, hi)) continue;
-            // The centres [lo, hi] lie within [cx0 + 0.5, cx1 + 0.5], so the
-            // pixels are in range and truncation rounds down.
-            const double first = lo - 0.5;
-            const int below = static_cast<int>(first);
-            const int px0 = below < first ? below + 1 : below, px1 = static_cast<int>(hi - 0.5);
-            if (px1 < px0) continue;
+        const int count = d.cy1 - d.cy0 + 1;
+        int first[H], last[H];
+        TurnedSpans(pl, region, d.cx0, d.cx1, d.cy0).spans(count, first, last);
+        for (int k = 0; k < count; ++k) {
+            const int py = d.cy0 + k, px0 = first[k], n = last[k] - px0 + 1;
+            if (n <= 0) continue;
             // A short row goes in whole, clear texels where the frame does
             // not lie: they give back the destination as it was.
-            if (clear_is_skipped && px1 - px0 < kShortRow) short_rows[short_count++] = {py, px0, px1 - px0 + 1};
-            else long_rows[long_count++] = {py, px0, px1 - px0 + 1};
+            if (clear_is_skipped && n <= kShortRow) short_rows[short_count++] = {py, px0, n};
+            else long_rows[long_count++] = {py, px0, n};
         }
     }
     if (short_count > 0)
