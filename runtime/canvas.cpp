@@ -116,22 +116,23 @@ public:
         // is not a number leaves the row its whole width.
         const __m128d left = _mm_set1_pd(cx0_), past_right = _mm_set1_pd(cx1_ + 1);
         const __m128d before_left = _mm_set1_pd(cx0_ - 1), right = _mm_set1_pd(cx1_);
-        const __m128d two = _mm_set1_pd(2);
+        const __m128d two = _mm_set1_pd(2), bias = _mm_set1_pd(kBias);
+        const __m128i bias_i = _mm_set1_epi32(kBias);
         __m128d row = _mm_set_pd(1, 0);
         for (; k + 2 <= count; k += 2, row = _mm_add_pd(row, two)) {
             const __m128d dx = _mm_mul_pd(row, step_x), dy = _mm_mul_pd(row, step_y);
             __m128d lo = _mm_max_pd(_mm_max_pd(_mm_add_pd(first_x, dx), _mm_add_pd(first_y, dy)), left);
             __m128d hi = _mm_min_pd(_mm_min_pd(_mm_add_pd(last_x, dx), _mm_add_pd(last_y, dy)), right);
             lo = _mm_min_pd(lo, past_right), hi = _mm_max_pd(hi, before_left);
-            // Rounded up and down by truncation, one on where it moved the
-            // wrong way (a compare's all-ones is -1 in each int).
-            const __m128i lo_t = _mm_cvttpd_epi32(lo), hi_t = _mm_cvttpd_epi32(hi);
-            const __m128i up = _mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(lo_t), lo));
-            const __m128i down = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(hi_t), hi));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(px0 + k),
-                             _mm_sub_epi32(lo_t, _mm_shuffle_epi32(up, _MM_SHUFFLE(2, 2, 2, 0))));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(px1 + k),
-                             _mm_add_epi32(hi_t, _mm_shuffle_epi32(down, _MM_SHUFFLE(2, 2, 2, 0))));
+            // Rounded up and down by truncation, of positive numbers: ceil(lo)
+            // = kBias - trunc(kBias - lo) and floor(hi) = trunc(hi + kBias) -
+            // kBias. The sums round to the nearest double, never across a
+            // whole number the exact sum lies beyond, so a row only ever
+            // gains a pixel by it (within 1e-13 of a whole number).
+            const __m128i first = _mm_sub_epi32(bias_i, _mm_cvttpd_epi32(_mm_sub_pd(bias, lo)));
+            const __m128i last = _mm_sub_epi32(_mm_cvttpd_epi32(_mm_add_pd(hi, bias)), bias_i);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(px0 + k), first);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(px1 + k), last);
         }
 #endif
         for (; k < count; ++k) {
@@ -152,6 +153,7 @@ public:
 
 private:
     static constexpr double kSpare = 1.0 / 64;
+    static constexpr int kBias = 1024;  // more than a row's pixels, and one
     // Where along the row a coordinate lies in [a, b]: between the pixels
     // first <= last (centres less a half, and the spare), which step by dt
     // from row to row. Adding the same step to both keeps them in order, so
