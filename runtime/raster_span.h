@@ -402,10 +402,37 @@ VL_AVX2 inline __m256i first_lanes(int n) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
 }
 
+// The constants blend8 works with. A loop that blends group after group
+// makes them once, hidden from the compiler (keep_constants), which would
+// otherwise build each broadcast afresh for every group.
+struct Blend8Constants {
+    __m256i half, div, full, opaque, colour, alpha255;
+};
+VL_AVX2 inline Blend8Constants blend8_constants() {
+    return {_mm256_set1_epi16(128),
+            _mm256_set1_epi16(257),
+            _mm256_set1_epi16(255),
+            _mm256_set1_epi32(static_cast<int>(0xFF000000u)),
+            _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1),
+            _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0)};
+}
+// The same values, which the compiler then keeps in registers or reloads
+// from the stack as it needs them.
+VL_AVX2 inline Blend8Constants kept_blend8_constants() {
+    Blend8Constants k = blend8_constants();
+    asm("" : "+x"(k.half), "+x"(k.div), "+x"(k.full), "+x"(k.opaque), "+x"(k.colour), "+x"(k.alpha255));
+    return k;
+}
+
 // The same as sse2::blend4 for eight pixels. Unpacking and packing both work
 // within each 128-bit half, so the pixels come back in their order.
 template <Blend M, bool Shaded>
-VL_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i shade, __m256i keep, bool alpha_test) {
+VL_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i shade, __m256i keep, bool alpha_test,
+                              const Blend8Constants& k) {
+    const auto div255 = [&](__m256i x) VL_AVX2 { return _mm256_mulhi_epu16(_mm256_add_epi16(x, k.half), k.div); };
+    const auto zero_alpha = [&](__m256i px) VL_AVX2 {
+        return _mm256_cmpeq_epi32(_mm256_and_si256(px, k.opaque), _mm256_setzero_si256());
+    };
     const __m256i zero = _mm256_setzero_si256();
     __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
     if constexpr (Shaded) {
@@ -417,26 +444,23 @@ VL_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i shade, __m256i keep,
     if constexpr (M == Blend::Replace) {
         o = s;
         if (alpha_test) keep = _mm256_or_si256(keep, zero_alpha(s));
-    } else if (M == Blend::Normal && _mm256_testc_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u)))) {
+    } else if (M == Blend::Normal && _mm256_testc_si256(s, k.opaque)) {
         // All eight opaque: the blend gives the source itself.
         o = s;
     } else {
         const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
-        const __m256i full = _mm256_set1_epi16(255);
         __m256i fl, fh;
         if constexpr (M == Blend::Normal) {
-            const __m256i colour = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
-            const __m256i alpha255 = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
             fl = alphas(sl), fh = alphas(sh);
-            const __m256i il = _mm256_sub_epi16(full, fl), ih = _mm256_sub_epi16(full, fh);
-            fl = _mm256_or_si256(_mm256_and_si256(fl, colour), alpha255);
-            fh = _mm256_or_si256(_mm256_and_si256(fh, colour), alpha255);
+            const __m256i il = _mm256_sub_epi16(k.full, fl), ih = _mm256_sub_epi16(k.full, fh);
+            fl = _mm256_or_si256(_mm256_and_si256(fl, k.colour), k.alpha255);
+            fh = _mm256_or_si256(_mm256_and_si256(fh, k.colour), k.alpha255);
             const __m256i ol = div255(_mm256_add_epi16(_mm256_mullo_epi16(sl, fl), _mm256_mullo_epi16(dl, il)));
             const __m256i oh = div255(_mm256_add_epi16(_mm256_mullo_epi16(sh, fh), _mm256_mullo_epi16(dh, ih)));
             o = _mm256_packus_epi16(ol, oh);
         } else {
             fl = alphas(dl), fh = alphas(dh);
-            const __m256i il = _mm256_sub_epi16(full, fl), ih = _mm256_sub_epi16(full, fh);
+            const __m256i il = _mm256_sub_epi16(k.full, fl), ih = _mm256_sub_epi16(k.full, fh);
             const __m256i ol = div255(_mm256_add_epi16(_mm256_mullo_epi16(sl, fl), _mm256_mullo_epi16(dl, il)));
             const __m256i oh = div255(_mm256_add_epi16(_mm256_mullo_epi16(sh, fh), _mm256_mullo_epi16(dh, ih)));
             o = _mm256_packus_epi16(ol, oh);
@@ -444,6 +468,10 @@ VL_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i shade, __m256i keep,
         }
     }
     return _mm256_or_si256(_mm256_and_si256(keep, d), _mm256_andnot_si256(keep, o));
+}
+template <Blend M, bool Shaded>
+VL_AVX2 inline __m256i blend8(__m256i s, __m256i d, __m256i shade, __m256i keep, bool alpha_test) {
+    return blend8<M, Shaded>(s, d, shade, keep, alpha_test, blend8_constants());
 }
 
 // sse2::opaque_under_alpha for eight pixels.
@@ -1882,7 +1910,8 @@ VL_AVX2 void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl
     const __m128i shade4 = sse2::shade_lanes(sh);
     const __m128i unwritten4 = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const __m256i shade = _mm256_broadcastsi128_si256(shade4), unwritten = _mm256_broadcastsi128_si256(unwritten4);
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const Blend8Constants k8 = kept_blend8_constants();
+    const __m256i alpha = k8.opaque;
     const auto at = [&](int py, int px) {
         return picture + (static_cast<std::size_t>(py) * kPictureWidth + static_cast<std::size_t>(px)) * 4;
     };
@@ -1897,7 +1926,7 @@ VL_AVX2 void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl
             std::uint8_t* const d = at(row.py, px);
             if (px + 8 <= kPictureWidth) {
                 __m256i* const dp = reinterpret_cast<__m256i*>(d);
-                _mm256_storeu_si256(dp, blend8<M, Shaded>(sv, _mm256_loadu_si256(dp), shade, unwritten, alpha_test));
+                _mm256_storeu_si256(dp, blend8<M, Shaded>(sv, _mm256_loadu_si256(dp), shade, unwritten, alpha_test, k8));
                 continue;
             }
             const __m128i group[2] = {_mm256_castsi256_si128(sv), _mm256_extracti128_si256(sv, 1)};
@@ -1925,7 +1954,7 @@ VL_AVX2 void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl
         if (_mm256_testz_si256(sv, alpha)) continue;
         __m128i* const lo = reinterpret_cast<__m128i*>(at(a.py, a.px0));
         __m128i* const hi = reinterpret_cast<__m128i*>(at(b.py, b.px0));
-        _mm256_storeu2_m128i(hi, lo, blend8<M, Shaded>(sv, _mm256_loadu2_m128i(hi, lo), shade, unwritten, alpha_test));
+        _mm256_storeu2_m128i(hi, lo, blend8<M, Shaded>(sv, _mm256_loadu2_m128i(hi, lo), shade, unwritten, alpha_test, k8));
     }
     if (k < count) one(rows[k]);
 }
