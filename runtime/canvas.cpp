@@ -136,8 +136,11 @@ public:
         }
 #endif
         for (; k < count; ++k) {
-            const double lo = std::min(std::max(std::max(x.first + k * x.dt, y.first + k * y.dt), static_cast<double>(cx0_)), cx1_ + 1.0);
-            const double hi = std::max(std::min(std::min(x.last + k * x.dt, y.last + k * y.dt), static_cast<double>(cx1_)), cx0_ - 1.0);
+            const double from = std::max(x.first + k * x.dt, y.first + k * y.dt);
+            const double to = std::min(x.last + k * x.dt, y.last + k * y.dt);
+            // As above, a bound that is not a number gives way to cx0 or cx1.
+            const double lo = std::min(std::max(static_cast<double>(cx0_), from), cx1_ + 1.0);
+            const double hi = std::max(std::min(static_cast<double>(cx1_), to), cx0_ - 1.0);
             const int lo_t = static_cast<int>(lo), hi_t = static_cast<int>(hi);
             px0[k] = lo_t + (lo_t < lo), px1[k] = hi_t - (hi_t > hi);
         }
