@@ -1157,13 +1157,14 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     const int a8 = raster::alpha8(alpha);
     if (p.blend != Blend::Replace && a8 == 0) return;
     // The frame's whole part, wrapped over the frames.
-    const double n = static_cast<double>(image.frames.size());
-    double i = std::fmod(std::floor(frame), n);
+    const double n = static_cast<double>(image.frames.size()), whole = std::floor(frame);
+    // fmod gives back what lies in [0, n) as it is.
+    double i = whole >= 0 && whole < n ? whole : std::fmod(whole, n);
     if (i < 0) i += n;
     const Frame& f = image.frames[std::min(static_cast<std::size_t>(i), image.frames.size() - 1)];
     if (f.width <= 0 || f.height <= 0 || f.rgba.size() != static_cast<std::size_t>(f.width) * f.height * 4) return;
     Placement pl;
-    if (!pl.set(x, y, image.xorigin, image.yorigin, xscale, yscale, rotation)) return;
+    if (!pl.set(x, y, image.xorigin, image.yorigin, xscale, yscale, rotation, turn_for(rotation))) return;
     // With blending on, transparent texels change nothing: only the opaque
     // box is visited. Blending off writes the whole frame.
     Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height,
