@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/canvas.h"
@@ -151,6 +152,27 @@ void BM_ManySmallGlyphs(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 30 * 70);
 }
 BENCHMARK(BM_ManySmallGlyphs);
+
+// What a draw costs before and around its pixels: a thousand draws of a 2 x 2
+// image, unturned, turned as the rain is (344 degrees) or lying wholly off
+// the picture, so the placement, the bounds, the row notes and the ink take
+// what time there is.
+void BM_TinyDraws(benchmark::State& state, double rotation, double off) {
+    auto canvas = std::make_unique<Canvas>();
+    const Image im = solid(2, 2, false, 1, 1);
+    Random rng(11);
+    std::vector<std::pair<double, double>> at;
+    for (int i = 0; i < 1000; ++i) at.emplace_back(rng.real(10, 630) + off, rng.real(10, 470));
+    canvas->begin_frame();
+    for (auto _ : state) {
+        for (const auto& [x, y] : at) canvas->draw_image(im, 0, x, y, 1, 1, rotation, colors::white, 0.9);
+        benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK_CAPTURE(BM_TinyDraws, unturned, 0, 0);
+BENCHMARK_CAPTURE(BM_TinyDraws, turned, 344, 0);
+BENCHMARK_CAPTURE(BM_TinyDraws, off_picture, 0, 1000);
 
 // The glitch overlay's frame: copy the frame, then every row back at its own
 // shift.

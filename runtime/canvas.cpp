@@ -762,21 +762,14 @@ raster::Pen Canvas::pen() const {
 }
 
 namespace {
-// One row of opaque black, to copy from.
-constexpr auto kOpaqueBlackRow = [] {
-    std::array<std::uint8_t, W * 4> row{};
-    for (int x = 0; x < W; ++x) row[static_cast<std::size_t>(x) * 4 + 3] = 255;
-    return row;
-}();
+// Opaque black over the n pixels from d on (a multiple of a tile's width),
+// which may run on from one row into the next. Vector stores of the one
+// value, not copies of a black row: a copy reads its source as well, and on
+// rows this long the library takes a slower way, so a frame cleared by row
+// copies cost half as much again as the same bytes stored.
+void store_opaque_black(std::uint8_t* d, std::size_t n) { raster::store_sixteens(d, n, 0xFF000000u); }
 
-// Opaque black over the whole picture: the first row, then copies of it. The
-// library's copy of rows this long writes without reading the destination
-// first, which vector stores cannot, and wins on a whole frame.
-void clear_opaque_black(Picture& p) {
-    std::uint8_t* d = p.rgba.data();
-    for (int x = 0; x < W; ++x) d[x * 4] = d[x * 4 + 1] = d[x * 4 + 2] = 0, d[x * 4 + 3] = 255;
-    for (int y = 1; y < H; ++y) std::memcpy(d + static_cast<std::size_t>(y) * W * 4, d, W * 4);
-}
+void clear_opaque_black(Picture& p) { store_opaque_black(p.rgba.data(), static_cast<std::size_t>(W) * H); }
 }  // namespace
 
 void DeferredAlpha::store(std::uint8_t v) {
@@ -857,24 +850,24 @@ void Canvas::begin_frame() {
     // screen: then the buffer is the last screen, opaque throughout.
     std::bitset<H> lowered;
     if (!room_in_screen_) lowered = alpha_lowered_ | deferred_alpha_.lowered;
-    const bool whole = std::all_of(room_ink_.bands.begin(), room_ink_.bands.end(),
-                                   [](std::uint64_t tiles) { return tiles == Ink::kEvery; });
-    if (whole) {
-        clear_opaque_black(room_);
-    } else {
-        const auto store = [&](int y, int a, int b) {
-            std::memcpy(pixel(room_, a, y), kOpaqueBlackRow.data() + a * 4, static_cast<std::size_t>(b - a + 1) * 4);
-        };
-        // A band's rows share their tiles: their runs are found once.
-        for (int y0 = 0; y0 < H; y0 += Ink::kTileHeight) {
-            room_ink_.runs(y0, 0, W - 1, [&](int a, int b) {
-                for (int y = y0; y < y0 + Ink::kTileHeight; ++y)
-                    if (!lowered.test(static_cast<std::size_t>(y))) store(y, a, b);
-            });
-            for (int y = y0; y < y0 + Ink::kTileHeight; ++y)
-                if (lowered.test(static_cast<std::size_t>(y))) store(y, 0, W - 1);
+    // The pixels to store, row after row, gathered into runs that follow
+    // one another in memory: a run reaching the end of a row goes on into
+    // the next row if that starts with one, so bands inked whole are one
+    // store, and a frame inked whole a single one.
+    std::size_t from = 0, to = 0;
+    const auto store = [&](int y, int a, int b) {
+        const std::size_t first = static_cast<std::size_t>(y) * W + static_cast<std::size_t>(a);
+        if (first != to) {
+            if (to > from) store_opaque_black(pixel(room_, 0, 0) + from * 4, to - from);
+            from = first;
         }
+        to = static_cast<std::size_t>(y) * W + static_cast<std::size_t>(b) + 1;
+    };
+    for (int y = 0; y < H; ++y) {
+        if (lowered.test(static_cast<std::size_t>(y))) store(y, 0, W - 1);
+        else room_ink_.runs(y, 0, W - 1, [&](int a, int b) { store(y, a, b); });
     }
+    if (to > from) store_opaque_black(pixel(room_, 0, 0) + from * 4, to - from);
     room_ink_.none();
     deferred_alpha_.forget();
     alpha_lowered_.reset();
@@ -1194,13 +1187,14 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     const int a8 = raster::alpha8(alpha);
     if (p.blend != Blend::Replace && a8 == 0) return;
     // The frame's whole part, wrapped over the frames.
-    const double n = static_cast<double>(image.frames.size());
-    double i = std::fmod(std::floor(frame), n);
+    const double n = static_cast<double>(image.frames.size()), whole = std::floor(frame);
+    // fmod gives back what lies in [0, n) as it is.
+    double i = whole >= 0 && whole < n ? whole : std::fmod(whole, n);
     if (i < 0) i += n;
     const Frame& f = image.frames[std::min(static_cast<std::size_t>(i), image.frames.size() - 1)];
     if (f.width <= 0 || f.height <= 0 || f.rgba.size() != static_cast<std::size_t>(f.width) * f.height * 4) return;
     Placement pl;
-    if (!pl.set(x, y, image.xorigin, image.yorigin, xscale, yscale, rotation)) return;
+    if (!pl.set(x, y, image.xorigin, image.yorigin, xscale, yscale, rotation, turn_for(rotation))) return;
     // With blending on, transparent texels change nothing: only the opaque
     // box is visited. Blending off writes the whole frame.
     Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height,

@@ -31,6 +31,7 @@
 #include "runtime/assets.h"
 #include "runtime/color.h"
 #include "runtime/raster_pixel.h"
+#include "runtime/raster_transform.h"
 
 namespace vl {
 
@@ -292,6 +293,16 @@ private:
     bool write_r_ = true, write_g_ = true, write_b_ = true, write_a_ = true;
     std::map<std::uint64_t, Picture> surfaces_;
     std::vector<int> columns_;  // scratch: the texel column under each target column
+    // The turn of the rotation last drawn at, by its bits (-0 and 0 differ in
+    // the sine turn_of gives): the rain's streaks, drawn one after another,
+    // all lean alike, and working out a turn costs more than a small draw.
+    std::uint64_t turn_bits_ = 0;
+    Turn turn_ = turn_of(0.0);
+    const Turn& turn_for(double degrees) {
+        const auto bits = std::bit_cast<std::uint64_t>(degrees);
+        if (bits != turn_bits_) turn_bits_ = bits, turn_ = turn_of(degrees);
+        return turn_;
+    }
     bool reduce_flashing_ = false;
     void reset_state();
     raster::Pen pen() const;

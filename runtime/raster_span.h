@@ -1400,6 +1400,36 @@ inline void fill_span(std::uint8_t* d, int n, int r, int g, int b, int a, unsign
     for (; i < n; ++i) put<M>(d + i * 4, r, g, b, a, writes, alpha_test);
 }
 
+#if defined(VL_RASTER_AVX2)
+namespace avx2 {
+VL_AVX2 inline void store_sixteens(std::uint8_t* d, std::size_t n, std::uint32_t px) {
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(px));
+    for (std::size_t i = 0; i < n; i += 16) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i * 4 + 32), v);
+    }
+}
+}  // namespace avx2
+#endif
+
+// One pixel stored over all of the n pixels at d, n a multiple of 16 (what
+// a clear by tiles stores): whole vectors only, with no ends to mask, which
+// on short runs cost more than the stores.
+inline void store_sixteens(std::uint8_t* d, std::size_t n, std::uint32_t px) {
+#if defined(VL_RASTER_AVX2)
+    if (avx2::available()) {
+        avx2::store_sixteens(d, n, px);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(px));
+    for (std::size_t i = 0; i < n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), v);
+#else
+    for (std::size_t i = 0; i < n; ++i) std::memcpy(d + i * 4, &px, 4);
+#endif
+}
+
 // Stores one colour into the written channels of the n pixels at d, whatever
 // they held (blending off, or an opaque source).
 inline void store_span(std::uint8_t* d, int n, int r, int g, int b, int a, unsigned writes) {

@@ -62,6 +62,12 @@ struct Placement {
     // position, origin or rotation that is not a number.
     bool set(double px, double py, double xorigin, double yorigin, double xscale, double yscale,
              double rotation) {
+        return set(px, py, xorigin, yorigin, xscale, yscale, rotation, turn_of(rotation));
+    }
+    // The same with the rotation's turn_of worked out already (a renderer
+    // keeps the last one: draws in a row mostly share their rotation).
+    bool set(double px, double py, double xorigin, double yorigin, double xscale, double yscale,
+             double rotation, const Turn& turn) {
         if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(xorigin) || !std::isfinite(yorigin) ||
             !std::isfinite(xscale) || !std::isfinite(yscale) || !std::isfinite(rotation) || xscale == 0 ||
             yscale == 0)
@@ -69,8 +75,7 @@ struct Placement {
         x = px, y = py, ox = xorigin, oy = yorigin, xs = xscale, ys = yscale;
         ixs = 1.0 / xscale;
         iys = 1.0 / yscale;
-        Turn t = turn_of(rotation);
-        c = t.c, s = t.s;
+        c = turn.c, s = turn.s;
         return true;
     }
 

@@ -50,6 +50,22 @@ TEST(Transform, RotationIsCounterClockwiseWithYDown) {
     for (const Case& k : cases) EXPECT_EQ(landing(10, 10, 1, 1, k.rotation), k.expected) << k.rotation;
 }
 
+// A canvas keeps the turn of the rotation it last drew at: draws one after
+// another at rotations that change, come back and repeat must each land as on
+// a canvas of their own.
+TEST(Transform, EachDrawIsTurnedByItsOwnRotation) {
+    const Image im = art_image({"rgb\ngbr\n"}, 1, 1);
+    auto shared = std::make_unique<Canvas>();
+    for (double rot : {344.0, 344.0, 30.0, 0.0, -0.0, 90.0, 344.0, 180.0, -16.0, 0.0}) {
+        auto own = std::make_unique<Canvas>();
+        for (Canvas* c : {shared.get(), own.get()}) {
+            c->begin_frame();
+            c->draw_image(im, 0, 10.3, 9.7, 3, 2, rot);
+        }
+        EXPECT_TRUE(shared->room_frame().rgba == own->room_frame().rgba) << rot;
+    }
+}
+
 TEST(Transform, ScalesOriginAndFractionalPositions) {
     struct Case {
         const char* what;

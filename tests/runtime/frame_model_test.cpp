@@ -3,7 +3,10 @@
 // order, and room changes, restarts and the end after the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assembly/rooms.h"
@@ -275,6 +278,32 @@ TEST(FrameModel, DrawsLargerDepthFirstTiesInCreationOrderThenTheOverlay) {
     w.draw(canvas);
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{"draw back", "draw mid1", "draw mid2", "draw front", "overlay front"}));
+}
+
+// Rooms of a few depths and of many (past what the draw takes by depth, so it
+// sorts), with -0 and 0 as one depth: the order is a stable sort's.
+TEST(FrameModel, DrawOrderIsAStableSortByDepthHoweverManyDepths) {
+    for (int pool : {3, 40}) {
+        Assets assets;
+        World w(assets, test::rooms({"a"}), 1, {});
+        w.start();
+        Log log;
+        std::vector<std::pair<double, std::string>> made;
+        std::mt19937 rng(static_cast<unsigned>(pool));
+        for (int i = 0; i < 120; ++i) {
+            const int k = static_cast<int>(rng() % static_cast<unsigned>(pool));
+            const double depth = k == 0 ? (i % 2 ? -0.0 : 0.0) : k * 10.0 - 150;
+            auto& p = w.create<Painter>(0, 0, depth);
+            p.log = &log, p.name = std::to_string(i);
+            made.emplace_back(depth, "draw " + p.name);
+        }
+        std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<std::string> expected;
+        for (const auto& m : made) expected.push_back(m.second);
+        Canvas canvas;
+        w.draw(canvas);
+        EXPECT_EQ(log.lines, expected) << pool << " depths";
+    }
 }
 
 // --- Rooms, restart and the end ------------------------------------------------
