@@ -274,10 +274,12 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     std::int32_t offsets[W];  // of each gathered texel in its row (a row's bytes fit easily)
     if (one_span && !contiguous)
         for (int i = 0; i < n; ++i) offsets[i] = col[first + i] * 4;
+    static_assert(raster::RowTexels::kMax >= W);
+    const raster::RowTexels gather(offsets, one_span && !contiguous ? n : 0, t.width);
     const auto span_of = [&](int iy) {
         const std::uint8_t* const row = texel_row(iy);
         if (contiguous) return row + static_cast<std::size_t>(col_first) * 4;
-        if (iy != gathered_row) raster::gather_texels(gathered, row, offsets, n);
+        if (iy != gathered_row) gather.read(gathered, row);
         gathered_row = iy;
         return static_cast<const std::uint8_t*>(gathered);
     };
