@@ -307,10 +307,12 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     std::int32_t offsets[W];  // of each gathered texel in its row (a row's bytes fit easily)
     if (one_span && !contiguous)
         for (int i = 0; i < n; ++i) offsets[i] = col[first + i] * 4;
+    static_assert(raster::RowTexels::kMax >= W);
+    const raster::RowTexels gather(offsets, one_span && !contiguous ? n : 0, t.width);
     const auto span_of = [&](int iy) {
         const std::uint8_t* const row = texel_row(iy);
         if (contiguous) return row + static_cast<std::size_t>(col_first) * 4;
-        if (iy != gathered_row) raster::gather_texels(gathered, row, offsets, n);
+        if (iy != gathered_row) gather.read(gathered, row);
         gathered_row = iy;
         return static_cast<const std::uint8_t*>(gathered);
     };
@@ -323,34 +325,57 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         // shaft) are written together, each group's part of the blend worked
         // out once for all of them: no two rows share a pixel, so the order
         // does not matter. A row's class is the first texel row like it
-        // (Frame::first_alike). The classes being written are kept in a small table by
-        // their first row, each with the last target row found in it; a
-        // class that meets another in the table starts again as a new one,
-        // which costs a group's blend worked out twice, never a wrong pixel.
+        // (Frame::first_alike). A class's rows are noted as runs of
+        // neighbouring rows (a stretched or alike image has long ones),
+        // each run linked to the next of its class, so they are listed
+        // without going row by row through the links. The classes being
+        // written are kept in a small table by their first row, each with
+        // its last run; a class that meets another in the table starts
+        // again as a new one, which costs a group's blend worked out twice,
+        // never a wrong pixel.
         struct Class {
             int key = -1, tail = -1;
         };
+        struct Run {
+            int first, last, next, texel_row;  // texel_row < 0: not the class's first run
+        };
         Class open[64];
-        int texel_of[H], next[H];  // by target row from cy0: its texel row, the next row of its class
-        bool head[H];
+        Run runs[H];
+        int count = 0;
+        // The run being extended, kept here: the class of the row above,
+        // which rows following their own class join without the table.
+        int run_key = -1, run_last = -1;
+        const auto close_run = [&] {
+            if (run_key >= 0) runs[count - 1].last = run_last;
+            run_key = -1;
+        };
         const int m = d.cy1 - d.cy0 + 1;
         for (int k = 0; k < m; ++k) {
             int iy = 0;
-            head[k] = false, next[k] = -1;
-            if (!row_at(d.cy0 + k, iy)) continue;
-            texel_of[k] = iy;
+            if (!row_at(d.cy0 + k, iy)) {
+                close_run();
+                continue;
+            }
             const int key = t.first_alike[iy];
+            if (key == run_key) {
+                run_last = k;
+                continue;
+            }
+            close_run();
             Class& c = open[key % 64];
-            if (c.key == key) next[c.tail] = k;
-            else head[k] = true, c.key = key;
-            c.tail = k;
+            const bool head = c.key != key;
+            if (!head) runs[c.tail].next = count;
+            c.key = key, c.tail = count, run_key = key, run_last = k;
+            runs[count++] = {k, k, -1, head ? iy : -1};
         }
+        close_run();
         std::ptrdiff_t below[H];
-        for (int k = 0; k < m; ++k) {
-            if (!head[k]) continue;
+        for (int r = 0; r < count; ++r) {
+            if (runs[r].texel_row < 0) continue;
             int rows = 0;
-            for (int j = k; j >= 0; j = next[j]) below[rows++] = std::ptrdiff_t{j} * W * 4;
-            d.rows<M>(first, d.cy0, span_of(texel_of[k]), n, below, rows);
+            for (int q = r; q >= 0; q = runs[q].next)
+                for (int j = runs[q].first; j <= runs[q].last; ++j) below[rows++] = std::ptrdiff_t{j} * W * 4;
+            d.rows<M>(first, d.cy0, span_of(runs[r].texel_row), n, below, rows);
         }
         return;
     }

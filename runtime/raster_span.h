@@ -965,6 +965,80 @@ inline void gather_texels(std::uint8_t* out, const std::uint8_t* from, const std
     for (; i < n; ++i) std::memcpy(out + i * 4, from + at[i], 4);
 }
 
+// The texels of a stretched or mirrored row: n of them, at the same byte
+// offsets at[i] into every texel row of a draw, which has `row_texels` texels
+// a row. The hardware gather is slow on some processors, and eight texels
+// of such a row lie close together (within eight texels wherever the image
+// is not squeezed, within sixteen down to half its width), so with AVX2 each
+// group of eight is one or two loads of the texels around it and a lane
+// permute, worked out once per draw. Rows too squeezed for two loads, and
+// builds without AVX2, gather as before.
+class RowTexels {
+public:
+    static constexpr int kMax = 640;  // texels in a row at most
+
+    RowTexels(const std::int32_t* at, int n, int row_texels) : at_(at), n_(n) {
+#if defined(VL_RASTER_AVX2)
+        if (n < 8 || !avx2::available()) return;
+        int widest = 0;  // the most texels a group's reads span, less one
+        for (int g = 0; g < n; g += 8) {
+            const int i = std::min(g, n - 8);  // the last group ends on the row's last texel
+            const auto [lo, hi] = std::minmax_element(at + i, at + i + 8);
+            widest = std::max(widest, (*hi - *lo) / 4);
+        }
+        windows_ = widest < 8 ? 1 : widest < 16 ? 2 : 0;
+        if (row_texels < windows_ * 8) windows_ = 0;
+        if (windows_ == 0) return;
+        // Each window lies inside the texel row, so it never reads past the
+        // image: a group near the row's end starts its window earlier.
+        const int last_start = (row_texels - windows_ * 8) * 4;
+        for (int g = 0, k = 0; g < n; g += 8, ++k) {
+            const int i = std::min(g, n - 8);
+            const int from = std::min(*std::min_element(at + i, at + i + 8), last_start);
+            window_[k] = from;
+            for (int j = 0; j < 8; ++j) lane_[k * 8 + j] = (at[i + j] - from) / 4;
+        }
+#else
+        (void)row_texels;
+#endif
+    }
+
+    // The texels read from `row` (the start of a texel row) into out.
+    void read(std::uint8_t* out, const std::uint8_t* row) const {
+#if defined(VL_RASTER_AVX2)
+        if (windows_ == 1) return read_windows<1>(out, row);
+        if (windows_ == 2) return read_windows<2>(out, row);
+#endif
+        gather_texels(out, row, at_, n_);
+    }
+
+private:
+#if defined(VL_RASTER_AVX2)
+    template <int Windows>
+    VL_AVX2 void read_windows(std::uint8_t* out, const std::uint8_t* row) const {
+        for (int g = 0, k = 0; g < n_; g += 8, ++k) {
+            const int i = std::min(g, n_ - 8);
+            const std::uint8_t* const w = row + window_[k];
+            const __m256i lane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lane_ + k * 8));
+            __m256i v = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)), lane);
+            if constexpr (Windows == 2) {
+                // Lanes 8 to 15 come from the second window (the permute
+                // reads only the low three bits of each lane).
+                const __m256i second =
+                    _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 32)), lane);
+                v = _mm256_blendv_epi8(v, second, _mm256_cmpgt_epi32(lane, _mm256_set1_epi32(7)));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), v);
+        }
+    }
+    int windows_ = 0;  // loads of eight texels per group of eight; 0 gathers
+    std::int32_t window_[kMax / 8];  // byte offset of each group's first window in the row
+    alignas(32) std::int32_t lane_[kMax];  // each texel's place in its group's windows
+#endif
+    const std::int32_t* at_;
+    int n_;
+};
+
 // The texels a turned image puts under one row's pixel centres px0 + 0.5,
 // px0 + 1.5, ...: each the texel local() maps the centre onto when that lies
 // in the region [x0, x1) x [y0, y1) of the frame, else clear (0, 0, 0, 0). The
