@@ -32,6 +32,7 @@
 #include "runtime/color.h"
 #include "runtime/raster_pixel.h"
 #include "runtime/raster_transform.h"
+#include "runtime/real_text.h"
 
 namespace vl {
 
@@ -299,7 +300,7 @@ private:
     std::uint64_t turn_bits_ = 0;
     Turn turn_ = turn_of(0.0);
     const Turn& turn_for(double degrees) {
-        const auto bits = std::bit_cast<std::uint64_t>(degrees);
+        const std::uint64_t bits = bits_of(degrees);
         if (bits != turn_bits_) turn_bits_ = bits, turn_ = turn_of(degrees);
         return turn_;
     }
