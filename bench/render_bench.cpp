@@ -43,6 +43,21 @@ void BM_TintedFadingCurtains(benchmark::State& state) {
 }
 BENCHMARK(BM_TintedFadingCurtains);
 
+// The same as a frame draws it: right after the clear, over the opaque
+// black the last frame's curtains were cleared back to.
+void BM_CurtainsOverTheClear(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    const Image im = bench::curtains_image();
+    for (auto _ : state) {
+        canvas->begin_frame();
+        canvas->draw_image(im, 0, 0, 0, 1, 1, 0, colors::magenta, 0.37);
+        benchmark::DoNotOptimize(canvas.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+BENCHMARK(BM_CurtainsOverTheClear);
+
 // The boss: legs, body and face, art made three times larger, drawn at a
 // tenth of the argument's scale (0.7 as the battle draws them, 2 as a
 // stretched image), tinted and see-through.
