@@ -888,9 +888,17 @@ void Canvas::begin_frame() {
         }
         to = static_cast<std::size_t>(y) * W + static_cast<std::size_t>(b) + 1;
     };
-    for (int y = 0; y < H; ++y) {
-        if (lowered.test(static_cast<std::size_t>(y))) store(y, 0, W - 1);
-        else room_ink_.runs(y, 0, W - 1, [&](int a, int b) { store(y, a, b); });
+    const auto is_lowered = [&](int y) { return lowered.test(static_cast<std::size_t>(y)); };
+    for (int band = 0; band < Ink::kBands; ++band) {
+        const int y0 = band * Ink::kTileHeight, y1 = y0 + Ink::kTileHeight;
+        bool any_lowered = false;
+        for (int y = y0; y < y1; ++y) any_lowered |= is_lowered(y);
+        // Most bands of most frames hold nothing to clear.
+        if (!any_lowered && room_ink_.bands[static_cast<std::size_t>(band)] == 0) continue;
+        for (int y = y0; y < y1; ++y) {
+            if (is_lowered(y)) store(y, 0, W - 1);
+            else room_ink_.runs(y, 0, W - 1, [&](int a, int b) { store(y, a, b); });
+        }
     }
     if (to > from) store_opaque_black(pixel(room_, 0, 0) + from * 4, to - from);
     room_ink_.none();
