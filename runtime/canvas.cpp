@@ -218,13 +218,9 @@ struct TexelDraw {
     // The same n texels over `rows` rows from py down.
     template <Blend M>
     void rows(int px, int py, const std::uint8_t* src, int n, int rows) const {
-        if (rows == 1) {
-            span<M>(px, py, src, n);
-            return;
-        }
         std::ptrdiff_t below[H];
         for (int r = 0; r < rows; ++r) below[r] = std::ptrdiff_t{r} * W * 4;
-        raster::blend_rows<M>(at(px, py), below, rows, src, n, sh, writes, alpha_test);
+        this->rows<M>(px, py, src, n, below, rows);
     }
     // The same n texels over rows anywhere, from px on: row r starts
     // `below[r]` bytes past pixel px of row py.

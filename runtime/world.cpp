@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -208,38 +207,12 @@ void World::simulate() {
 }
 
 void World::draw(Canvas& canvas, const std::function<void()>& mark) const {
-    // Larger depth first; equal depths in creation order. A room holds a
-    // handful of depths: they are sorted, and the entities of each taken in
-    // creation order, one pass a depth. Many depths, or one that is not a
-    // number (which compares equal to every other), take a stable sort.
-    constexpr int kFewDepths = 16;
-    double depths[kFewDepths];
-    int distinct = 0;
-    bool few = true;
-    std::size_t living = 0;
-    for (const Entity* e : entities_.entities()) {
-        if (e->removed_) continue;
-        ++living;
-        if (!few) continue;
-        const double d = e->depth;
-        if (std::isnan(d)) few = false;
-        else if (std::find(depths, depths + distinct, d) != depths + distinct) continue;
-        else if (distinct == kFewDepths) few = false;
-        else depths[distinct++] = d;
-    }
     std::vector<const Entity*> order;
-    order.reserve(living);
-    if (few) {
-        std::sort(depths, depths + distinct, std::greater<>());
-        for (int k = 0; k < distinct; ++k)
-            for (const Entity* e : entities_.entities())
-                if (!e->removed_ && e->depth == depths[k]) order.push_back(e);
-    } else {
-        for (const Entity* e : entities_.entities())
-            if (!e->removed_) order.push_back(e);
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
-    }
+    order.reserve(entities_.size());
+    for (const Entity* e : entities_.entities())
+        if (!e->removed_) order.push_back(e);
+    // Larger depth first; equal depths in creation order.
+    std::stable_sort(order.begin(), order.end(), [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
 
     canvas.begin_frame();
     for (const Entity* e : order) {

@@ -280,8 +280,8 @@ TEST(FrameModel, DrawsLargerDepthFirstTiesInCreationOrderThenTheOverlay) {
               (std::vector<std::string>{"draw back", "draw mid1", "draw mid2", "draw front", "overlay front"}));
 }
 
-// Rooms of a few depths and of many (past what the draw takes by depth, so it
-// sorts), with -0 and 0 as one depth: the order is a stable sort's.
+// Rooms of a few depths and of many, with -0 and 0 as one depth: the order
+// is a stable sort's.
 TEST(FrameModel, DrawOrderIsAStableSortByDepthHoweverManyDepths) {
     for (int pool : {3, 40}) {
         Assets assets;
