@@ -401,12 +401,15 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         }
         close_run();
         std::ptrdiff_t below[H];
+        const raster::NormalRows write(d.sh, d.writes, d.alpha_test);
         for (int r = 0; r < count; ++r) {
             if (runs[r].texel_row < 0) continue;
             int rows = 0;
             for (int q = r; q >= 0; q = runs[q].next)
                 for (int j = runs[q].first; j <= runs[q].last; ++j) below[rows++] = std::ptrdiff_t{j} * W * 4;
-            d.rows<M>(first, d.cy0, span_of(runs[r].texel_row), n, below, rows);
+            const std::uint8_t* const src = span_of(runs[r].texel_row);
+            if (rows == 1) d.span<M>(first, d.cy0 + runs[r].first, src, n);
+            else write(d.at(first, d.cy0), below, rows, src, n);
         }
         return;
     }

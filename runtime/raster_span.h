@@ -492,6 +492,7 @@ VL_AVX2 inline __m256i opaque_under_alpha(__m256i s, __m256i d, __m256i a, __m25
 // written. The alpha of each pixel is spread over its lanes by one byte
 // shuffle.
 struct NormalFactors {
+    NormalFactors() = default;  // to be assigned
     VL_AVX2 NormalFactors(const Shade& sh, unsigned writes)
         : shade(_mm256_broadcastsi128_si256(sse2::shade_lanes(sh))),
           tint(_mm256_broadcastsi128_si256(sse2::tint_lanes(sh))),
@@ -592,6 +593,10 @@ VL_AVX2 void normal_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, co
     const NormalFactors f(sh, writes);
     if (f.whole) normal_rows_of<Shaded, true>(d, at, rows, s, n, f);
     else normal_rows_of<Shaded, false>(d, at, rows, s, n, f);
+}
+
+[[gnu::noinline]] VL_AVX2 inline void make_normal_factors(NormalFactors& f, const Shade& sh, unsigned writes) {
+    f = NormalFactors(sh, writes);
 }
 
 // The span's whole groups of eight; returns how many pixels were done.
@@ -939,6 +944,40 @@ template <Blend M>
 #endif
     for (int r = 0; r < rows; ++r) blend_span<M>(d + at[r], s, n, sh, writes, alpha_test);
 }
+
+// blend_rows<Blend::Normal> for the many spans of one draw, with what the
+// shade and the write mask give the blend worked out once for all of them.
+class NormalRows {
+public:
+    NormalRows(const Shade& sh, unsigned writes, bool alpha_test)
+        : sh_(sh), writes_(writes), alpha_test_(alpha_test), shaded_(!sh.identity()) {
+#if defined(VL_RASTER_AVX2)
+        avx2_ = avx2::available();
+        if (avx2_) avx2::make_normal_factors(f_, sh, writes);
+#endif
+    }
+    void operator()(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n) const {
+#if defined(VL_RASTER_AVX2)
+        if (avx2_) {
+            if (shaded_) f_.whole ? avx2::normal_rows_of<true, true>(d, at, rows, s, n, f_)
+                                  : avx2::normal_rows_of<true, false>(d, at, rows, s, n, f_);
+            else f_.whole ? avx2::normal_rows_of<false, true>(d, at, rows, s, n, f_)
+                          : avx2::normal_rows_of<false, false>(d, at, rows, s, n, f_);
+            return;
+        }
+#endif
+        blend_rows<Blend::Normal>(d, at, rows, s, n, sh_, writes_, alpha_test_);
+    }
+
+private:
+    Shade sh_;
+    unsigned writes_;
+    bool alpha_test_, shaded_;
+#if defined(VL_RASTER_AVX2)
+    bool avx2_ = false;
+    avx2::NormalFactors f_;
+#endif
+};
 
 // The n texels at `from` + at[i] bytes, one after another into out: a
 // quarter-turned image's texel column. Eight at a time with AVX2's gather,
