@@ -1062,10 +1062,14 @@ private:
 #if defined(VL_RASTER_AVX2)
     template <int Windows>
     VL_AVX2 void read_windows(std::uint8_t* out, const std::uint8_t* row) const {
-        for (int g = 0, k = 0; g < n_; g += 8, ++k) {
-            const int i = std::min(g, n_ - 8);
-            const std::uint8_t* const w = row + window_[k];
-            const __m256i lane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lane_ + k * 8));
+        // In locals: a store of bytes could change any member, for all the
+        // compiler knows.
+        const int n = n_;
+        const std::int32_t *const window = window_, *const lanes = lane_;
+        for (int g = 0, k = 0; g < n; g += 8, ++k) {
+            const int i = std::min(g, n - 8);
+            const std::uint8_t* const w = row + window[k];
+            const __m256i lane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + k * 8));
             __m256i v = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)), lane);
             if constexpr (Windows == 2) {
                 const __m256i second =
