@@ -13,6 +13,8 @@
 
 #include "assembly/battle.h"
 #include "assembly/rooms.h"
+#include "boss/eye.h"
+#include "boss/face.h"
 #include "boss/vass.h"
 #include "commands/text.h"
 #include "core/data.h"
@@ -164,8 +166,8 @@ void copy_at(benchmark::State& state, const Moment& m) {
 }
 
 // One kind drawn as the game draws it at the spear volleys, over a frame
-// cleared for it: the status bar, the box (its mask and the debug text too)
-// and the boss's figure.
+// cleared for it: the status bar, the box (its mask and the debug text too),
+// the boss's figure and the faint face and eye behind it.
 template <class T>
 void kind_drawn(benchmark::State& state) {
     const Run* start = moment(kMoments[0]);
@@ -177,13 +179,19 @@ void kind_drawn(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();
     for (auto _ : state) {
         canvas->begin_frame();
-        kind->draw(start->game, *canvas);
+        // A kind without a draw handler is drawn as the world draws it: its image.
+        if constexpr (requires { kind->draw(start->game, *canvas); }) kind->draw(start->game, *canvas);
+        else
+            canvas->draw_image(*kind->image, kind->frame, kind->x, kind->y, kind->xscale, kind->yscale, kind->rotation,
+                               colors::white, kind->alpha);
         benchmark::DoNotOptimize(canvas.get());
     }
 }
 BENCHMARK(kind_drawn<Data>)->Name("BM_KindDrawn/data");
 BENCHMARK(kind_drawn<Kuang>)->Name("BM_KindDrawn/kuang");
 BENCHMARK(kind_drawn<Vass>)->Name("BM_KindDrawn/vass");
+BENCHMARK(kind_drawn<Face>)->Name("BM_KindDrawn/face");
+BENCHMARK(kind_drawn<Eye>)->Name("BM_KindDrawn/eye");
 
 // The passes over the whole frame that drawing the playthrough cannot do
 // without, a frame on average: the clear (a store of every pixel), showing

@@ -231,6 +231,34 @@ struct TexelDraw {
     }
 };
 
+// The texel index under each of `count` centres v0 + k + 0.5 along one axis
+// of an unturned draw, -1 where none: out[k] = int(o + (m * ((v0 + k) + 0.5
+// - p) + q) * inv) where that lies in [lo, hi). local() works a coordinate out
+// by the same operations in the same order (its subtraction of the other
+// axis's part is an addition of its negation), so each index is the one it
+// gives. Two at a time with SSE2, with no branch but the loop's.
+void texel_indices(int* out, int v0, int count, double o, double m, double p, double q, double inv, double lo,
+                   double hi) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d vo = _mm_set1_pd(o), vm = _mm_set1_pd(m), vp = _mm_set1_pd(p), vq = _mm_set1_pd(q);
+    const __m128d vinv = _mm_set1_pd(inv), vlo = _mm_set1_pd(lo), vhi = _mm_set1_pd(hi);
+    const __m128d half = _mm_set1_pd(0.5), two = _mm_set1_pd(2), none = _mm_set1_pd(-1);
+    __m128d at = _mm_set_pd(v0 + 1, v0);  // whole numbers, stepped exactly
+    for (; k + 2 <= count; k += 2, at = _mm_add_pd(at, two)) {
+        const __m128d l =
+            _mm_add_pd(vo, _mm_mul_pd(_mm_add_pd(_mm_mul_pd(vm, _mm_sub_pd(_mm_add_pd(at, half), vp)), vq), vinv));
+        const __m128d in = _mm_and_pd(_mm_cmpge_pd(l, vlo), _mm_cmplt_pd(l, vhi));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k),
+                         _mm_cvttpd_epi32(_mm_or_pd(_mm_and_pd(in, l), _mm_andnot_pd(in, none))));
+    }
+#endif
+    for (; k < count; ++k) {
+        const double l = o + (m * ((v0 + k) + 0.5 - p) + q) * inv;
+        out[k] = l >= lo && l < hi ? static_cast<int>(l) : -1;
+    }
+}
+
 // No rotation but quarter turns of 0 or 180: the texel column depends only
 // on the target column and the texel row only on the target row, so both are
 // looked up once. The values are the same expression the per-pixel test
@@ -253,19 +281,24 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         valid = last - first + 1;
         columns.assign(1, static_cast<int>(a + first));
     } else {
-        columns.assign(static_cast<std::size_t>(cx1 - cx0 + 1), -1);
-        for (int px = cx0; px <= cx1; ++px) {
-            double lx, unused;
-            pl.local(px + 0.5, pl.y, lx, unused);
-            if (lx >= t.x0 && lx < t.x1) {
-                const int ix = static_cast<int>(lx);
-                if (valid > 0 && ix != columns[static_cast<std::size_t>(px - 1 - cx0)] + 1) contiguous = false;
-                columns[static_cast<std::size_t>(px - cx0)] = ix;
-                first = std::min(first, px), last = std::max(last, px);
-                ++valid;
-            }
+        // Every column first, as local() maps the row's centres (on the
+        // draw's own y), then where they lie: the ends, and whether any
+        // column between them is missing or does not follow the one before.
+        const int count = cx1 - cx0 + 1;
+        columns.resize(static_cast<std::size_t>(count));
+        int* const out = columns.data();
+        texel_indices(out, cx0, count, pl.ox, pl.c, pl.x, -pl.row(pl.y).sdy, pl.ixs, t.x0, t.x1);
+        int a = 0, b = count - 1;
+        while (a < count && out[a] < 0) ++a;
+        if (a == count) return;
+        while (out[b] < 0) --b;
+        int gaps = 0, jumps = 0;
+        for (int k = a + 1; k <= b; ++k) {
+            gaps += out[k] < 0;
+            jumps += out[k] != out[k - 1] + 1;
         }
-        if (valid == 0) return;
+        first = cx0 + a, last = cx0 + b, valid = b - a + 1 - gaps;
+        contiguous = jumps == 0;
     }
     // The columns a row covers run without a gap (the mapping is monotonic),
     // so each row is one span: read straight from the texel row where the
@@ -291,12 +324,14 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         std::memcpy(&ta, ra, 4), std::memcpy(&tb, rb, 4);
         return ta == tb && std::memcmp(ra, rb, read_bytes) == 0;
     };
+    // The texel row under each target row (-1 where none), as local()
+    // gives it at the row's centre, all of them first in the same way as
+    // the columns.
+    int texel_rows[H];
+    texel_indices(texel_rows, d.cy0, d.cy1 - d.cy0 + 1, pl.oy, pl.c, pl.y, pl.s * (pl.x - pl.x), pl.iys, t.y0, t.y1);
     const auto row_at = [&](int py, int& iy) {
-        double unused, ly;
-        pl.local(pl.x, py + 0.5, unused, ly);
-        if (!(ly >= t.y0 && ly < t.y1)) return false;
-        iy = static_cast<int>(ly);
-        return true;
+        iy = texel_rows[py - d.cy0];
+        return iy >= 0;
     };
     alignas(16) std::uint8_t gathered[W * 4];
     int gathered_row = -1;  // the texel row `gathered` holds; stretched rows repeat it
@@ -366,12 +401,15 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         }
         close_run();
         std::ptrdiff_t below[H];
+        const raster::NormalRows write(d.sh, d.writes, d.alpha_test);
         for (int r = 0; r < count; ++r) {
             if (runs[r].texel_row < 0) continue;
             int rows = 0;
             for (int q = r; q >= 0; q = runs[q].next)
                 for (int j = runs[q].first; j <= runs[q].last; ++j) below[rows++] = std::ptrdiff_t{j} * W * 4;
-            d.rows<M>(first, d.cy0, span_of(runs[r].texel_row), n, below, rows);
+            const std::uint8_t* const src = span_of(runs[r].texel_row);
+            if (rows == 1) d.span<M>(first, d.cy0 + runs[r].first, src, n);
+            else write(d.at(first, d.cy0), below, rows, src, n);
         }
         return;
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "runtime/raster_pixel.h"
@@ -491,6 +492,7 @@ VL_AVX2 inline __m256i opaque_under_alpha(__m256i s, __m256i d, __m256i a, __m25
 // written. The alpha of each pixel is spread over its lanes by one byte
 // shuffle.
 struct NormalFactors {
+    NormalFactors() = default;  // to be assigned
     VL_AVX2 NormalFactors(const Shade& sh, unsigned writes)
         : shade(_mm256_broadcastsi128_si256(sse2::shade_lanes(sh))),
           tint(_mm256_broadcastsi128_si256(sse2::tint_lanes(sh))),
@@ -591,6 +593,10 @@ VL_AVX2 void normal_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, co
     const NormalFactors f(sh, writes);
     if (f.whole) normal_rows_of<Shaded, true>(d, at, rows, s, n, f);
     else normal_rows_of<Shaded, false>(d, at, rows, s, n, f);
+}
+
+[[gnu::noinline]] VL_AVX2 inline void make_normal_factors(NormalFactors& f, const Shade& sh, unsigned writes) {
+    f = NormalFactors(sh, writes);
 }
 
 // The span's whole groups of eight; returns how many pixels were done.
@@ -939,6 +945,40 @@ template <Blend M>
     for (int r = 0; r < rows; ++r) blend_span<M>(d + at[r], s, n, sh, writes, alpha_test);
 }
 
+// blend_rows<Blend::Normal> for the many spans of one draw, with what the
+// shade and the write mask give the blend worked out once for all of them.
+class NormalRows {
+public:
+    NormalRows(const Shade& sh, unsigned writes, bool alpha_test)
+        : sh_(sh), writes_(writes), alpha_test_(alpha_test), shaded_(!sh.identity()) {
+#if defined(VL_RASTER_AVX2)
+        avx2_ = avx2::available();
+        if (avx2_) avx2::make_normal_factors(f_, sh, writes);
+#endif
+    }
+    void operator()(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n) const {
+#if defined(VL_RASTER_AVX2)
+        if (avx2_) {
+            if (shaded_) f_.whole ? avx2::normal_rows_of<true, true>(d, at, rows, s, n, f_)
+                                  : avx2::normal_rows_of<true, false>(d, at, rows, s, n, f_);
+            else f_.whole ? avx2::normal_rows_of<false, true>(d, at, rows, s, n, f_)
+                          : avx2::normal_rows_of<false, false>(d, at, rows, s, n, f_);
+            return;
+        }
+#endif
+        blend_rows<Blend::Normal>(d, at, rows, s, n, sh_, writes_, alpha_test_);
+    }
+
+private:
+    Shade sh_;
+    unsigned writes_;
+    bool alpha_test_, shaded_;
+#if defined(VL_RASTER_AVX2)
+    bool avx2_ = false;
+    avx2::NormalFactors f_;
+#endif
+};
+
 // The n texels at `from` + at[i] bytes, one after another into out: a
 // quarter-turned image's texel column. Eight at a time with AVX2's gather,
 // whose offsets are signed 32-bit: no offset may pass kMaxGatherOffset.
@@ -967,7 +1007,8 @@ inline void gather_texels(std::uint8_t* out, const std::uint8_t* from, const std
 
 // The texels of a stretched or mirrored row: n of them, at the same byte
 // offsets at[i] into every texel row of a draw, which has `row_texels` texels
-// a row. The hardware gather is slow on some processors, and eight texels
+// a row. The offsets run one way, up or down (an unturned row's mapping is
+// monotonic), so a group's ends are its nearest and farthest. The hardware gather is slow on some processors, and eight texels
 // of such a row lie close together (within eight texels wherever the image
 // is not squeezed, within sixteen down to half its width), so with AVX2 each
 // group of eight is one or two loads of the texels around it and a lane
@@ -983,8 +1024,7 @@ public:
         int widest = 0;  // the most texels a group's reads span, less one
         for (int g = 0; g < n; g += 8) {
             const int i = std::min(g, n - 8);  // the last group ends on the row's last texel
-            const auto [lo, hi] = std::minmax_element(at + i, at + i + 8);
-            widest = std::max(widest, (*hi - *lo) / 4);
+            widest = std::max(widest, std::abs(at[i + 7] - at[i]) / 4);
         }
         windows_ = widest < 8 ? 1 : widest < 16 ? 2 : 0;
         if (row_texels < windows_ * 8) windows_ = 0;
@@ -994,9 +1034,15 @@ public:
         const int last_start = (row_texels - windows_ * 8) * 4;
         for (int g = 0, k = 0; g < n; g += 8, ++k) {
             const int i = std::min(g, n - 8);
-            const int from = std::min(*std::min_element(at + i, at + i + 8), last_start);
+            const int from = std::min(std::min(at[i], at[i + 7]), last_start);
             window_[k] = from;
-            for (int j = 0; j < 8; ++j) lane_[k * 8 + j] = (at[i + j] - from) / 4;
+            // A lane from the second window has the top bit of each of its
+            // bytes set, so it is its own choice of window for the byte
+            // blend (the permute reads only the low three bits).
+            for (int j = 0; j < 8; ++j) {
+                const int lane = (at[i + j] - from) / 4;
+                lane_[k * 8 + j] = lane < 8 ? lane : static_cast<std::int32_t>((lane & 7) | 0x80808080u);
+            }
         }
 #else
         (void)row_texels;
@@ -1016,24 +1062,26 @@ private:
 #if defined(VL_RASTER_AVX2)
     template <int Windows>
     VL_AVX2 void read_windows(std::uint8_t* out, const std::uint8_t* row) const {
-        for (int g = 0, k = 0; g < n_; g += 8, ++k) {
-            const int i = std::min(g, n_ - 8);
-            const std::uint8_t* const w = row + window_[k];
-            const __m256i lane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lane_ + k * 8));
+        // In locals: a store of bytes could change any member, for all the
+        // compiler knows.
+        const int n = n_;
+        const std::int32_t *const window = window_, *const lanes = lane_;
+        for (int g = 0, k = 0; g < n; g += 8, ++k) {
+            const int i = std::min(g, n - 8);
+            const std::uint8_t* const w = row + window[k];
+            const __m256i lane = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + k * 8));
             __m256i v = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)), lane);
             if constexpr (Windows == 2) {
-                // Lanes 8 to 15 come from the second window (the permute
-                // reads only the low three bits of each lane).
                 const __m256i second =
                     _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 32)), lane);
-                v = _mm256_blendv_epi8(v, second, _mm256_cmpgt_epi32(lane, _mm256_set1_epi32(7)));
+                v = _mm256_blendv_epi8(v, second, lane);
             }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4), v);
         }
     }
     int windows_ = 0;  // loads of eight texels per group of eight; 0 gathers
     std::int32_t window_[kMax / 8];  // byte offset of each group's first window in the row
-    alignas(32) std::int32_t lane_[kMax];  // each texel's place in its group's windows
+    alignas(32) std::int32_t lane_[kMax];  // each texel's place in its group's windows, marked past the first
 #endif
     const std::int32_t* at_;
     int n_;

@@ -339,7 +339,9 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                     // Some positions a few ulps off whole and half pixels,
                     // so centres land that close to texel edges.
                     const double x = nudged(rng, position(rng, -30, W + 30)), y = nudged(rng, position(rng, -30, H + 30));
-                    const double xs = pick(rng, {1, 1, -1, 2, 1.5, 0.1, 0.5, 0.7, 4, -2, 1e-7, 1e7, rng.real(-3, 3)});
+                    // Squeezed rows read their texels in windows, mirrored ones backwards.
+                    const double xs =
+                        pick(rng, {1, 1, -1, 2, 1.5, 0.1, 0.5, 0.7, -0.7, 4, -2, 1e-7, 1e7, rng.real(-3, 3)});
                     const double ys = pick(rng, {1, 1, -1, 2, 1.5, 0.5, 0.7, -0.7, 4, 1e-7, rng.real(-3, 3)});
                     // 90 + 1e-11 turns so little off a quarter that a frame
                     // coordinate is all but constant along a row.
