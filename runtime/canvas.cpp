@@ -1479,6 +1479,50 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
     });
 }
 
+void Canvas::outline_rings(double x1, double y1, double x2, double y2, double rx, double ry, int n, Rgb color,
+                           double alpha) {
+    const auto one_by_one = [&] {
+        for (int i = 0; i < n; ++i) outline_round_rect(x1 - i, y1 - i, x2 + i, y2 + i, rx, ry, color, alpha);
+    };
+    if (n <= 1) return one_by_one();
+    const Pen p = pen();
+    const int a8 = raster::alpha8(alpha);
+    if (p.blend != Blend::Replace && a8 == 0) return;
+    // Square rings each a whole pixel further out than the one before are
+    // the outer ring's shape less the inside of the inner one, and no pixel
+    // lies in two of them, so the frame they make is drawn at once: a side's
+    // pixels of a row are one store, not one a ring. Anything else (rounded
+    // corners, corners given the wrong way round, rings that round to other
+    // pixels) is drawn ring by ring.
+    const RoundRect in(x1, y1, x2, y2, rx, ry);
+    const RoundRect out(x1 - (n - 1), y1 - (n - 1), x2 + (n - 1), y2 + (n - 1), rx, ry);
+    for (int i = 0; i < n; ++i) {
+        const RoundRect r = i == 0 ? in : i == n - 1 ? out : RoundRect(x1 - i, y1 - i, x2 + i, y2 + i, rx, ry);
+        if (!r.valid || (r.rx > 0 && r.ry > 0) || r.left != in.left - i || r.right != in.right + i ||
+            r.top != in.top - i || r.bottom != in.bottom + i)
+            return one_by_one();
+    }
+    const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
+    Picture& dst = target();
+    const RowNotes notes = notes_for(p);
+    notes.before(dst, out.y0, out.y1);
+    const Clean clean = clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
+    raster::with_blend(p.blend, [&](auto mode) {
+        constexpr Blend M = decltype(mode)::value;
+        const int l = to_int(out.a0, -1, W), r = to_int(out.b0, -1, W);
+        // An inner ring under three pixels wide or high has no inside.
+        if (in.b0 - 1 < in.a0 + 1 || in.bottom - in.top < 3) {
+            fill_block<M>(dst, out.y0, out.y1, l, r, s, p, clean);
+            return;
+        }
+        const int top = to_int(in.top, -1, H), bottom = to_int(in.bottom - 1, -1, H);
+        fill_block<M>(dst, out.y0, top, l, r, s, p, clean);
+        fill_block<M>(dst, top + 1, bottom - 1, l, to_int(in.a0, -1, W), s, p, clean);
+        fill_block<M>(dst, top + 1, bottom - 1, to_int(in.b0, -1, W), r, s, p, clean);
+        fill_block<M>(dst, bottom, out.y1, l, r, s, p, clean);
+    });
+}
+
 void Canvas::draw_line_shaded(double x1, double y1, double x2, double y2, double width, Rgb c1, Rgb c2,
                               double alpha) {
     const Pen p = pen();
