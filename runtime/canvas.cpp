@@ -1382,6 +1382,28 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
         // a row with an inside noted gets it written first, over the span.
         const Clean clean =
             clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered | deferred_alpha_.inside);
+        if (square && p.writes == 8 && a8 == 255) {
+            // The box's inside over its mask: every row has the one span, and
+            // a row takes it as its inside unless it has one or is lowered.
+            const int x0 = std::max(to_int(rr.a0, -1, W), 0), x1 = std::min(to_int(rr.b0, -1, W), W - 1);
+            if (x1 < x0) return;
+            const std::bitset<H> notable = deferred_alpha_.bare & ~lowered;
+            std::bitset<H> noted;
+            for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
+                const auto row = static_cast<std::size_t>(y);
+                if (notable.test(row)) {
+                    deferred_alpha_.inside_x0[row] = static_cast<std::int16_t>(x0);
+                    deferred_alpha_.inside_x1[row] = static_cast<std::int16_t>(x1);
+                    noted.set(row);
+                    continue;
+                }
+                notes.before_overwrite(dst, y, x0, x1);
+                fill_span<Blend::Replace>(dst, y, x0, x1, s, p, clean);
+            }
+            deferred_alpha_.inside |= noted;
+            deferred_alpha_.bare &= ~noted;
+            return;
+        }
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
             double a, b;
             rr.span(y, a, b);
