@@ -14,6 +14,7 @@
 #include "assembly/battle.h"
 #include "assembly/rooms.h"
 #include "boss/vass.h"
+#include "commands/act.h"
 #include "commands/text.h"
 #include "core/data.h"
 #include "core/game.h"
@@ -164,8 +165,8 @@ void copy_at(benchmark::State& state, const Moment& m) {
 }
 
 // One kind drawn as the game draws it at the spear volleys, over a frame
-// cleared for it: the status bar, the box (its mask and the debug text too)
-// and the boss's figure.
+// cleared for it: the status bar, the box (its mask and the debug text too),
+// the boss's figure and a command button.
 template <class T>
 void kind_drawn(benchmark::State& state) {
     const Run* start = moment(kMoments[0]);
@@ -184,6 +185,7 @@ void kind_drawn(benchmark::State& state) {
 BENCHMARK(kind_drawn<Data>)->Name("BM_KindDrawn/data");
 BENCHMARK(kind_drawn<Kuang>)->Name("BM_KindDrawn/kuang");
 BENCHMARK(kind_drawn<Vass>)->Name("BM_KindDrawn/vass");
+BENCHMARK(kind_drawn<Act>)->Name("BM_KindDrawn/act");
 
 // The passes over the whole frame that drawing the playthrough cannot do
 // without, a frame on average: the clear (a store of every pixel), showing
