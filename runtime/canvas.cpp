@@ -660,8 +660,10 @@ inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Sourc
     // an opaque source), the written channels are simply stored.
     if (M == Blend::Replace || (M == Blend::Normal && s.a == 255)) {
         if (M == Blend::Replace && alpha_test && s.a == 0) return;
-        if (n <= 2 && writes == 0xF) {
-            // A column or two (an outline's sides): the pixels themselves.
+        if (n <= 8 && writes == 0xF) {
+            // A few columns (an outline's sides, the box's five): the pixels
+            // themselves, which on rows this short cost less than a span's
+            // vector stores and their ends.
             const std::uint8_t v[4] = {static_cast<std::uint8_t>(s.r), static_cast<std::uint8_t>(s.g),
                                        static_cast<std::uint8_t>(s.b), static_cast<std::uint8_t>(s.a)};
             for (int y = y0; y <= y1; ++y, d += W * 4)
