@@ -1265,6 +1265,15 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
         // pixels to a whole group of eight (or four) while the picture's row
         // has room: a glyph's seven pixels cost one plain group.
         const bool pad = raster::skips_clear(M, p.alpha_test);
+#if defined(__SSE2__)
+        auto* const rows =
+#if defined(VL_RASTER_AVX2)
+            raster::avx2::available() ? &raster::avx2::glyph_rows<M> :
+#endif
+                                      &raster::sse2::glyph_rows<M>;
+#endif
+        // Most text is drawn with nothing to note for its rows.
+        const bool noting = notes.deferred || notes.lowered;
         long long pen_x = 0, line_y = 0;
         int ink_x0 = W, ink_x1 = -1, ink_y0 = H, ink_y1 = -1;  // what the glyphs' rows cover
         for (std::size_t pos = 0; pos < text.size();) {
@@ -1285,7 +1294,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
             const long long j0 = std::max(0LL, -gy), j1 = std::min<long long>(gl.height, H - gy);
             const int n = static_cast<int>(i1 - i0);
             if (n <= 0) continue;
-            if (j1 > j0) notes.before(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
+            if (noting && j1 > j0) notes.before(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
             const int x0 = static_cast<int>(gx + i0), room = W - x0;
             if (j1 > j0) {
                 ink_x0 = std::min(ink_x0, x0), ink_x1 = std::max(ink_x1, x0 + n - 1);
@@ -1299,11 +1308,6 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
             }
 #if defined(__SSE2__)
             if (j1 > j0) {
-                auto* const rows =
-#if defined(VL_RASTER_AVX2)
-                    raster::avx2::available() ? &raster::avx2::glyph_rows<M> :
-#endif
-                                              &raster::sse2::glyph_rows<M>;
                 const std::size_t at = static_cast<std::size_t>(j0 * gl.width + i0);
                 rows(pixel(dst, x0, static_cast<int>(gy + j0)), gl.coverage.data() + at,
                      static_cast<std::size_t>(gl.width), gl.coverage.size() - at, n, static_cast<int>(j1 - j0), room,
