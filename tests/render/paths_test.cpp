@@ -552,7 +552,8 @@ TEST(Paths, RingsMatchTheirOutlinesDrawnOneByOne) {
         const Rgb colour = pick(rng, {0, 1}) == 0 ? colors::white : colors::black;
         const double alpha = pick(rng, {1, 1, 0.5, 0});
         rings->outline_rings(x1, y1, x2, y2, radius, radius, n, colour, alpha);
-        for (int i = 0; i < n; ++i) apart->outline_round_rect(x1 - i, y1 - i, x2 + i, y2 + i, radius, radius, colour, alpha);
+        for (int i = 0; i < n; ++i)
+            apart->outline_round_rect(x1 - i, y1 - i, x2 + i, y2 + i, radius, radius, colour, alpha);
         const auto where = [&] {
             return "frame " + std::to_string(frame) + ": " + std::to_string(x1) + ", " + std::to_string(y1) + " to " +
                    std::to_string(x2) + ", " + std::to_string(y2) + ", " + std::to_string(n) + " rings";
