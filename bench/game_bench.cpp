@@ -16,6 +16,7 @@
 #include "boss/eye.h"
 #include "boss/face.h"
 #include "boss/vass.h"
+#include "commands/act.h"
 #include "commands/text.h"
 #include "core/data.h"
 #include "core/game.h"
@@ -167,7 +168,7 @@ void copy_at(benchmark::State& state, const Moment& m) {
 
 // One kind drawn as the game draws it at the spear volleys, over a frame
 // cleared for it: the status bar, the box (its mask and the debug text too),
-// the boss's figure and the faint face and eye behind it.
+// the boss's figure, the faint face and eye behind it, and a command button.
 template <class T>
 void kind_drawn(benchmark::State& state) {
     const Run* start = moment(kMoments[0]);
@@ -192,6 +193,7 @@ BENCHMARK(kind_drawn<Kuang>)->Name("BM_KindDrawn/kuang");
 BENCHMARK(kind_drawn<Vass>)->Name("BM_KindDrawn/vass");
 BENCHMARK(kind_drawn<Face>)->Name("BM_KindDrawn/face");
 BENCHMARK(kind_drawn<Eye>)->Name("BM_KindDrawn/eye");
+BENCHMARK(kind_drawn<Act>)->Name("BM_KindDrawn/act");
 
 // The passes over the whole frame that drawing the playthrough cannot do
 // without, a frame on average: the clear (a store of every pixel), showing

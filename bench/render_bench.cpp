@@ -261,8 +261,7 @@ void BM_BoxFrame(benchmark::State& state) {
     for (auto _ : state) {
         canvas->begin_frame();
         canvas->fill_round_rect(32.5, 256, 607.5, 384, 0, 0, colors::black);
-        for (int i = 0; i <= 4; ++i)
-            canvas->outline_round_rect(32.5 - i, 256 - i, 607.5 + i, 384 + i, 0, 0, colors::white);
+        canvas->outline_rings(32.5, 256, 607.5, 384, 0, 0, 5, colors::white);
         canvas->set_blend(false);
         canvas->set_color_write(false, false, false, true);
         canvas->fill_rect(0, 0, 99999, 99999, colors::black, 0);

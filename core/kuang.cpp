@@ -36,8 +36,7 @@ void Kuang::draw(const Game& g, Canvas& c) const {
     const double x2 = x + width / 2, y2 = y + height / 2;
 
     c.fill_round_rect(x1, y1, x2, y2, gl.xrad, gl.yrad, colors::black, 1);
-    for (int i = 0; i <= 4; ++i)
-        c.outline_round_rect(x1 - i, y1 - i, x2 + i, y2 + i, gl.xrad, gl.yrad, colors::white, 1);
+    c.outline_rings(x1, y1, x2, y2, gl.xrad, gl.yrad, 5, colors::white, 1);
 
     // The mask lives in the frame's alpha channel: 0 everywhere, 1 inside.
     c.set_blend(false);

@@ -698,8 +698,10 @@ inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Sourc
     // an opaque source), the written channels are simply stored.
     if (M == Blend::Replace || (M == Blend::Normal && s.a == 255)) {
         if (M == Blend::Replace && alpha_test && s.a == 0) return;
-        if (n <= 2 && writes == 0xF) {
-            // A column or two (an outline's sides): the pixels themselves.
+        if (n <= 8 && writes == 0xF) {
+            // A few columns (an outline's sides, the box's five): the pixels
+            // themselves, which on rows this short cost less than a span's
+            // vector stores and their ends.
             const std::uint8_t v[4] = {static_cast<std::uint8_t>(s.r), static_cast<std::uint8_t>(s.g),
                                        static_cast<std::uint8_t>(s.b), static_cast<std::uint8_t>(s.a)};
             for (int y = y0; y <= y1; ++y, d += W * 4)
@@ -1301,6 +1303,15 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
         // pixels to a whole group of eight (or four) while the picture's row
         // has room: a glyph's seven pixels cost one plain group.
         const bool pad = raster::skips_clear(M, p.alpha_test);
+#if defined(__SSE2__)
+        auto* const rows =
+#if defined(VL_RASTER_AVX2)
+            raster::avx2::available() ? &raster::avx2::glyph_rows<M> :
+#endif
+                                      &raster::sse2::glyph_rows<M>;
+#endif
+        // Most text is drawn with nothing to note for its rows.
+        const bool noting = notes.deferred || notes.lowered;
         long long pen_x = 0, line_y = 0;
         int ink_x0 = W, ink_x1 = -1, ink_y0 = H, ink_y1 = -1;  // what the glyphs' rows cover
         for (std::size_t pos = 0; pos < text.size();) {
@@ -1321,7 +1332,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
             const long long j0 = std::max(0LL, -gy), j1 = std::min<long long>(gl.height, H - gy);
             const int n = static_cast<int>(i1 - i0);
             if (n <= 0) continue;
-            if (j1 > j0) notes.before(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
+            if (noting && j1 > j0) notes.before(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
             const int x0 = static_cast<int>(gx + i0), room = W - x0;
             if (j1 > j0) {
                 ink_x0 = std::min(ink_x0, x0), ink_x1 = std::max(ink_x1, x0 + n - 1);
@@ -1335,11 +1346,6 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
             }
 #if defined(__SSE2__)
             if (j1 > j0) {
-                auto* const rows =
-#if defined(VL_RASTER_AVX2)
-                    raster::avx2::available() ? &raster::avx2::glyph_rows<M> :
-#endif
-                                              &raster::sse2::glyph_rows<M>;
                 const std::size_t at = static_cast<std::size_t>(j0 * gl.width + i0);
                 rows(pixel(dst, x0, static_cast<int>(gy + j0)), gl.coverage.data() + at,
                      static_cast<std::size_t>(gl.width), gl.coverage.size() - at, n, static_cast<int>(j1 - j0), room,
@@ -1420,6 +1426,28 @@ void Canvas::fill_round_rect(double x1, double y1, double x2, double y2, double 
         // a row with an inside noted gets it written first, over the span.
         const Clean clean =
             clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered | deferred_alpha_.inside);
+        if (square && p.writes == 8 && a8 == 255) {
+            // The box's inside over its mask: every row has the one span, and
+            // a row takes it as its inside unless it has one or is lowered.
+            const int x0 = std::max(to_int(rr.a0, -1, W), 0), x1 = std::min(to_int(rr.b0, -1, W), W - 1);
+            if (x1 < x0) return;
+            const std::bitset<H> notable = deferred_alpha_.bare & ~lowered;
+            std::bitset<H> noted;
+            for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
+                const auto row = static_cast<std::size_t>(y);
+                if (notable.test(row)) {
+                    deferred_alpha_.inside_x0[row] = static_cast<std::int16_t>(x0);
+                    deferred_alpha_.inside_x1[row] = static_cast<std::int16_t>(x1);
+                    noted.set(row);
+                    continue;
+                }
+                notes.before_overwrite(dst, y, x0, x1);
+                fill_span<Blend::Replace>(dst, y, x0, x1, s, p, clean);
+            }
+            deferred_alpha_.inside |= noted;
+            deferred_alpha_.bare &= ~noted;
+            return;
+        }
         for (int y = std::max(rr.y0, 0); y <= std::min(rr.y1, H - 1); ++y) {
             double a, b;
             rr.span(y, a, b);
@@ -1514,6 +1542,50 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             runs[count++] = {y, to_int(ir, -1, W) + 1, r};
         }
         fill_runs<M>(dst, runs, count, s, p, clean);
+    });
+}
+
+void Canvas::outline_rings(double x1, double y1, double x2, double y2, double rx, double ry, int n, Rgb color,
+                           double alpha) {
+    const auto one_by_one = [&] {
+        for (int i = 0; i < n; ++i) outline_round_rect(x1 - i, y1 - i, x2 + i, y2 + i, rx, ry, color, alpha);
+    };
+    if (n <= 1) return one_by_one();
+    const Pen p = pen();
+    const int a8 = raster::alpha8(alpha);
+    if (p.blend != Blend::Replace && a8 == 0) return;
+    // Square rings each a whole pixel further out than the one before are
+    // the outer ring's shape less the inside of the inner one, and no pixel
+    // lies in two of them, so the frame they make is drawn at once: a side's
+    // pixels of a row are one store, not one a ring. Anything else (rounded
+    // corners, corners given the wrong way round, rings that round to other
+    // pixels) is drawn ring by ring.
+    const RoundRect in(x1, y1, x2, y2, rx, ry);
+    const RoundRect out(x1 - (n - 1), y1 - (n - 1), x2 + (n - 1), y2 + (n - 1), rx, ry);
+    for (int i = 0; i < n; ++i) {
+        const RoundRect r = i == 0 ? in : i == n - 1 ? out : RoundRect(x1 - i, y1 - i, x2 + i, y2 + i, rx, ry);
+        if (!r.valid || (r.rx > 0 && r.ry > 0) || r.left != in.left - i || r.right != in.right + i ||
+            r.top != in.top - i || r.bottom != in.bottom + i)
+            return one_by_one();
+    }
+    const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
+    Picture& dst = target();
+    const RowNotes notes = notes_for(p);
+    notes.before(dst, out.y0, out.y1);
+    const Clean clean = clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
+    raster::with_blend(p.blend, [&](auto mode) {
+        constexpr Blend M = decltype(mode)::value;
+        const int l = to_int(out.a0, -1, W), r = to_int(out.b0, -1, W);
+        // An inner ring under three pixels wide or high has no inside.
+        if (in.b0 - 1 < in.a0 + 1 || in.bottom - in.top < 3) {
+            fill_block<M>(dst, out.y0, out.y1, l, r, s, p, clean);
+            return;
+        }
+        const int top = to_int(in.top, -1, H), bottom = to_int(in.bottom - 1, -1, H);
+        fill_block<M>(dst, out.y0, top, l, r, s, p, clean);
+        fill_block<M>(dst, top + 1, bottom - 1, l, to_int(in.a0, -1, W), s, p, clean);
+        fill_block<M>(dst, top + 1, bottom - 1, to_int(in.b0, -1, W), r, s, p, clean);
+        fill_block<M>(dst, bottom, out.y1, l, r, s, p, clean);
     });
 }
 

@@ -220,6 +220,11 @@ public:
                          double alpha = 1);
     void outline_round_rect(double x1, double y1, double x2, double y2, double rx, double ry, Rgb color,
                             double alpha = 1);
+    // n outlines, each a pixel further out than the one before: the i-th
+    // has the corners (x1 - i, y1 - i) and (x2 + i, y2 + i), drawn as n calls
+    // of outline_round_rect would draw them (a frame n pixels thick).
+    void outline_rings(double x1, double y1, double x2, double y2, double rx, double ry, int n, Rgb color,
+                       double alpha = 1);
     // A line `width` pixels thick, shaded from c1 at (x1, y1) to c2 at (x2, y2):
     // the pixel centres at distance [0, length) along it and [-width/2,
     // width/2) across it (butt ends), coloured by how far along they lie.

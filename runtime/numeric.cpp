@@ -1,6 +1,7 @@
 // Number formatting and direction helpers.
 #include "runtime/numeric.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace vl {
@@ -9,7 +10,10 @@ std::string num_to_text(double v) {
     char buf[64];
     double r = std::round(v);
     if (std::fabs(v - r) <= kTolerance && std::fabs(r) < 1e15) {
-        std::snprintf(buf, sizeof buf, "%.0f", r == 0.0 ? 0.0 : r);
+        // A whole number this small is exact as an integer, and printing the
+        // integer gives what "%.0f" would (0 for -0 too) at a fraction of the
+        // cost: the status bar shows three numbers every frame.
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(r)).ptr);
     } else {
         std::snprintf(buf, sizeof buf, "%.2f", v);
     }

@@ -381,6 +381,17 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
     }
 }
 
+// A draw state picked at random, to set on several canvases alike.
+auto random_draw_state(Random& rng) {
+    const bool blend = rng.integer(0, 3) != 0, masked = rng.integer(0, 3) == 0;
+    const bool alpha_test = rng.integer(0, 3) == 0;
+    const unsigned writes = rng.integer(0, 1) == 0 ? static_cast<unsigned>(rng.integer(0, 15)) : 0xFu;
+    return [=](Canvas& c) {
+        c.set_blend(blend), c.set_masked_blend(masked), c.set_alpha_test(alpha_test);
+        c.set_color_write(writes & 1, writes & 2, writes & 4, writes & 8);
+    };
+}
+
 // Frame after frame on one canvas, which clears only what earlier frames may
 // have left, against a canvas made to forget that: it hands out its room's
 // frame before every call, so every row counts as drawn and every clear is
@@ -410,13 +421,7 @@ TEST(Paths, FramesClearedInPartMatchFramesClearedWhole) {
         both([](Canvas& c) { c.begin_frame(); });
         bool on_screen = false;
         for (int draw = 0, draws = static_cast<int>(rng.integer(0, 12)); draw < draws; ++draw) {
-            const bool blend = rng.integer(0, 3) != 0, masked = rng.integer(0, 3) == 0;
-            const bool alpha_test = rng.integer(0, 3) == 0;
-            const unsigned writes = rng.integer(0, 1) == 0 ? static_cast<unsigned>(rng.integer(0, 15)) : 0xFu;
-            both([&](Canvas& c) {
-                c.set_blend(blend), c.set_masked_blend(masked), c.set_alpha_test(alpha_test);
-                c.set_color_write(writes & 1, writes & 2, writes & 4, writes & 8);
-            });
+            both(random_draw_state(rng));
             const double alpha = pick(rng, {1, 1, 1, 0.5, 0.02, 0});
             const Rgb colour = rng.integer(0, 2) == 0   ? colors::black
                                : rng.integer(0, 1) == 0 ? colors::white
@@ -516,6 +521,53 @@ TEST(Paths, FramesClearedInPartMatchFramesClearedWhole) {
         if (rng.integer(0, 9) == 0) {
             ASSERT_EQ(first_difference(whole->room_frame(), tracked->room_frame()), "") << "frame " << frame;
         }
+    }
+}
+
+// Rings drawn as one frame against the same outlines drawn one by one,
+// frame after frame on canvases that clear in part: over a coloured ground,
+// under every draw state, over the box's mask now and then, thin or half off
+// the picture, the corners given the wrong way round or rounded (drawn ring
+// by ring), at fractional corners that may round to other pixels ring by ring.
+TEST(Paths, RingsMatchTheirOutlinesDrawnOneByOne) {
+    Random rng(22);
+    auto rings = std::make_unique<Canvas>(), apart = std::make_unique<Canvas>();
+    const auto both = [&](auto&& call) { call(*rings), call(*apart); };
+    for (int frame = 0; frame < 600; ++frame) {
+        both([](Canvas& c) { c.begin_frame(); });
+        const double gx = position(rng, -20, W), gy = position(rng, -20, H);
+        const Rgb ground{static_cast<int>(rng.integer(0, 255)), 90, static_cast<int>(rng.integer(0, 255))};
+        both([&](Canvas& c) { c.fill_rect(gx, gy, gx + 300, gy + 200, ground, 0.6); });
+        if (rng.integer(0, 2) == 0) {
+            const double outside = pick(rng, {0, 1, 0.5});
+            both([&](Canvas& c) {
+                c.set_blend(false);
+                c.set_color_write(false, false, false, true);
+                c.fill_rect(0, 0, 99999, 99999, colors::black, outside);
+            });
+        }
+        both(random_draw_state(rng));
+        const double x1 = position(rng, -30, W + 30), y1 = position(rng, -30, H + 30);
+        const double x2 = x1 + position(rng, -10, 300), y2 = y1 + position(rng, -10, 150);
+        const double radius = pick(rng, {0, 0, 0, 6});
+        const int n = static_cast<int>(rng.integer(1, 6));
+        const Rgb colour = pick(rng, {0, 1}) == 0 ? colors::white : colors::black;
+        const double alpha = pick(rng, {1, 1, 0.5, 0});
+        rings->outline_rings(x1, y1, x2, y2, radius, radius, n, colour, alpha);
+        for (int i = 0; i < n; ++i)
+            apart->outline_round_rect(x1 - i, y1 - i, x2 + i, y2 + i, radius, radius, colour, alpha);
+        const auto where = [&] {
+            return "frame " + std::to_string(frame) + ": " + std::to_string(x1) + ", " + std::to_string(y1) + " to " +
+                   std::to_string(x2) + ", " + std::to_string(y2) + ", " + std::to_string(n) + " rings";
+        };
+        // Now and then the room's frame, alpha and all (which makes both
+        // canvases forget what they would clear); else the screen.
+        if (rng.integer(0, 9) == 0) {
+            ASSERT_EQ(first_difference(apart->room_frame(), rings->room_frame()), "") << where();
+            continue;
+        }
+        both([](Canvas& c) { c.show_view(View{}); });
+        ASSERT_EQ(first_difference(apart->screen(), rings->screen()), "") << where();
     }
 }
 

@@ -90,6 +90,9 @@ TEST(Numbers, WholeNumbersShowWithoutDecimalsOthersWithTwo) {
         {120, "120"},       {119.4, "119.40"}, {119.8, "119.80"}, {0, "0"},           {-0.0, "0"},
         {-3, "-3"},         {-3.5, "-3.50"},   {0.126, "0.13"},   {2.9999999, "3"},    {99.996, "100.00"},
         {1e-7, "0"},        {-1e-7, "0"},      {0.004, "0.00"},
+        // The largest whole numbers shown without decimals, and the first that is not.
+        {999999999999999.0, "999999999999999"}, {-999999999999999.0, "-999999999999999"},
+        {1e15, "1000000000000000.00"},
     };
     for (const Case& c : cases) EXPECT_EQ(num_to_text(c.v), c.text) << c.v;
 }
