@@ -155,6 +155,29 @@ void BM_SqueezedBeams(benchmark::State& state) {
 }
 BENCHMARK(BM_SqueezedBeams);
 
+// Beams as the blasters fire them: a strip of three bands whose rows are all
+// alike, crossing the screen at a slant as it narrows from twice its width to
+// a quarter, fading.
+void BM_BlasterBeams(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    Image beam = solid(40, 2700, false, 20, 1350);
+    Frame& f = beam.frames[0];
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const std::uint8_t band = x < 4 || x >= 36 ? 150 : x < 8 || x >= 32 ? 210 : 255;
+            std::uint8_t* d = &f.rgba[static_cast<std::size_t>((y * f.width + x) * 4)];
+            d[0] = band, d[1] = static_cast<std::uint8_t>(std::max<int>(band, 220)), d[2] = d[3] = 255;
+        }
+    note_repeated_rows(f);
+    canvas->begin_frame();
+    for (auto _ : state) {
+        for (int i = 0; i < 8; ++i)
+            canvas->draw_image(beam, 0, 160 + 40 * i, 240, 2 - 0.25 * i, 1, 25 + 40 * i, colors::white, 0.9);
+        benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
+    }
+}
+BENCHMARK(BM_BlasterBeams);
+
 void BM_ManySmallGlyphs(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();
     const Font font = bench::small_font();

@@ -1047,6 +1047,11 @@ struct TexelRegion {
     const std::uint8_t* rgba;
     int width;
     double x0, x1, y0, y1;
+    // Where every row of the frame has the same texels (a beam's strip),
+    // its first row: a texel then depends on its column alone, and a long
+    // row picks its texels from a window of that row
+    // (avx2::GroupMapper::alike_texels). Null otherwise.
+    const std::uint8_t* alike = nullptr;
 };
 
 // The fixed point a stepped mapping works in (the argument is at
@@ -1274,6 +1279,9 @@ private:
         edge_y0_ = _mm256_set1_epi32((static_cast<int>(t.y0) << q) - 1), edge_y1_ = _mm256_set1_epi32(static_cast<int>(t.y1) << q);
         shift_ = _mm_cvtsi32_si128(q);
         width8_ = _mm256_set1_epi32(t.width);
+        alike_ = t.alike && t.width >= 16 ? reinterpret_cast<const int*>(t.alike) : nullptr;
+        window_last_ = t.width - 16;
+        column_x0_ = _mm256_set1_epi32(static_cast<int>(t.x0)), column_x1_ = _mm256_set1_epi32(static_cast<int>(t.x1) - 1);
         steps_ = true;
     }
 
@@ -1405,6 +1413,10 @@ private:
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
                 continue;
             }
+            if (alike_) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_and_si256(alike_texels(lx), inside));
+                continue;
+            }
             // Lanes outside read texel 0 and come out clear.
             alignas(32) std::uint32_t at[8];
             _mm256_store_si256(reinterpret_cast<__m256i*>(at),
@@ -1416,6 +1428,30 @@ private:
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_and_si256(got, inside));
         }
         return 2 * pairs;
+    }
+    // The texels of eight stepped lanes of a frame whose rows are all alike,
+    // by their columns alone (lx in fixed point). The lanes' columns are in
+    // lane order, rising or falling (the mapping is monotonic along a row,
+    // and so is its stepping), so the end lanes bound them; they are held to
+    // the region, so lanes off it (which the caller clears) read in the row
+    // too. Where they span 16 columns at most, as a beam's do at any width
+    // above half its own, they are picked from two windows of eight texels by
+    // lane permutes rather than read one by one.
+    VL_AVX2 VL_GROUP_INLINE __m256i alike_texels(__m256i lx) const {
+        const __m256i ix = _mm256_min_epi32(_mm256_max_epi32(_mm256_sra_epi32(lx, shift_), column_x0_), column_x1_);
+        const int first = _mm256_cvtsi256_si32(ix), last = _mm256_extract_epi32(ix, 7);
+        const int from = std::min({first, last, window_last_}), right = std::max(first, last);
+        if (right - from < 16) {
+            const __m256i at = _mm256_sub_epi32(ix, _mm256_set1_epi32(from));
+            const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alike_ + from));
+            const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alike_ + from + 8));
+            return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, at), _mm256_permutevar8x32_epi32(high, at),
+                                      _mm256_cmpgt_epi32(at, _mm256_set1_epi32(7)));
+        }
+        alignas(32) std::int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), ix);
+        return _mm256_setr_epi32(alike_[at[0]], alike_[at[1]], alike_[at[2]], alike_[at[3]], alike_[at[4]], alike_[at[5]],
+                                 alike_[at[6]], alike_[at[7]]);
     }
     // local_in_row for four centres, lane for lane.
     VL_AVX2 VL_GROUP_INLINE void map(__m256d centre, __m256d sdy, __m256d cdy, __m256d& lx, __m256d& ly) const {
@@ -1432,6 +1468,11 @@ private:
     double max_sdy_, max_cdy_, one_;
     __m256i step_x_, step_y_, e_x_, e_y_, fraction_, edge_x0_, edge_x1_, edge_y0_, edge_y1_, width8_;
     __m128i shift_;
+    // Rows alike (alike_texels): the one row, the last column its windows
+    // may start from, and the region's first and last columns.
+    const int* alike_ = nullptr;
+    int window_last_ = 0;
+    __m256i column_x0_, column_x1_;
 };
 
 VL_AVX2 inline void gather_groups(const Placement& pl, const Placement::Row& r, int px0, int groups,

@@ -468,7 +468,13 @@ Placement nudged(double x, double y, double ox, double oy, double xs, double ys,
 TEST(Span, LongTurnedRowsPickTheTexelsOfTheExactMapping) {
     constexpr int w = 300, h = 200;
     const std::vector<std::uint8_t> frame = located_frame(w, h);
-    const TexelRegion regions[] = {{frame.data(), w, 0, w, 0, h}, {frame.data(), w, 3, 297, 2, 190}};
+    // And a frame whose rows are all alike, a beam's, whose texels are picked by column alone.
+    std::vector<std::uint8_t> strip(frame);
+    for (int y = 1; y < h; ++y) std::copy_n(frame.begin(), w * 4, strip.begin() + y * w * 4);
+    const TexelRegion regions[] = {{frame.data(), w, 0, w, 0, h},
+                                   {frame.data(), w, 3, 297, 2, 190},
+                                   {strip.data(), w, 0, w, 0, h, strip.data()},
+                                   {strip.data(), w, 5, 290, 2, 190, strip.data()}};
     struct Case {
         const char* what;
         double x, y, ox, oy, xs, ys, rot;
@@ -492,23 +498,25 @@ TEST(Span, LongTurnedRowsPickTheTexelsOfTheExactMapping) {
     for (const Case& c : cases)
         for (int nudge = -3; nudge <= 3; ++nudge) {
             const Placement pl = nudged(c.x, c.y, c.ox, c.oy, c.xs, c.ys, c.rot, nudge);
-            const TexelRegion& t = regions[(nudge + 3) % 2];
-            for (int py = 0; py < 480; py += 5) {
-                const Placement::Row r = pl.row(py + 0.5);
-                const bool whole = py % 2 == 0;
-                const int px0 = whole ? -8 : static_cast<int>(rng.integer(-8, 600));
-                const int n = whole ? 656 : static_cast<int>(rng.integer(20, 656 - 8 - px0));
-                std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0);
-                for (int i = 0; i < n; ++i) {
-                    int ix, iy;
-                    if (!pl.texel_at(px0 + i + 0.5, py + 0.5, w, h, ix, iy)) continue;
-                    if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
-                    std::memcpy(&want[static_cast<std::size_t>(i) * 4], &frame[static_cast<std::size_t>((iy * w + ix) * 4)], 4);
+            for (const TexelRegion* t : {&regions[(nudge + 3) % 2], &regions[2 + (nudge + 3) % 2]}) {
+                for (int py = 0; py < 480; py += 5) {
+                    const Placement::Row r = pl.row(py + 0.5);
+                    const bool whole = py % 2 == 0;
+                    const int px0 = whole ? -8 : static_cast<int>(rng.integer(-8, 600));
+                    const int n = whole ? 656 : static_cast<int>(rng.integer(20, 656 - 8 - px0));
+                    std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0);
+                    for (int i = 0; i < n; ++i) {
+                        int ix, iy;
+                        if (!pl.texel_at(px0 + i + 0.5, py + 0.5, w, h, ix, iy)) continue;
+                        if (ix < t->x0 || ix >= t->x1 || iy < t->y0 || iy >= t->y1) continue;
+                        std::memcpy(&want[static_cast<std::size_t>(i) * 4], &t->rgba[static_cast<std::size_t>((iy * w + ix) * 4)], 4);
+                    }
+                    std::vector<std::uint8_t> got(static_cast<std::size_t>((n + 3) / 4) * 16);
+                    gather_row(pl, r, px0, n, *t, got.data());
+                    got.resize(want.size());
+                    ASSERT_EQ(where(want, got), "") << c.what << (t->alike ? ", rows alike" : "") << ", nudged " << nudge
+                                                    << ", row " << py << " from " << px0;
                 }
-                std::vector<std::uint8_t> got(static_cast<std::size_t>((n + 3) / 4) * 16);
-                gather_row(pl, r, px0, n, t, got.data());
-                got.resize(want.size());
-                ASSERT_EQ(where(want, got), "") << c.what << ", nudged " << nudge << ", row " << py << " from " << px0;
             }
         }
 }
