@@ -393,15 +393,16 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         }
         const std::uint8_t* const src = span_of(iy);
         // The rows below that take the same texels, written with this one
-        // under the Normal blend (the others gain nothing from it): the same
-        // texel row stretched, or one with the same bytes. The first row
-        // that does not is the next to draw. Each is compared with the one
-        // above it: equal texels are equal all the way down.
+        // (under the Normal blend each group's part of the blend is worked
+        // out once for them all, under the others what the blend works
+        // with): the same texel row stretched, or one with the same bytes.
+        // The first row that does not is the next to draw. Each is compared
+        // with the one above it: equal texels are equal all the way down.
         int rows = 1, next = 0, above = iy;
         inside = false;
         for (; py + rows <= d.cy1; ++rows) {
             inside = row_at(py + rows, next);
-            if (!inside || M != Blend::Normal || (next != above && !same_texels(next, above))) break;
+            if (!inside || (next != above && !same_texels(next, above))) break;
             above = next;
             inside = false;
         }

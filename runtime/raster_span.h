@@ -593,51 +593,73 @@ VL_AVX2 void normal_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, co
     else normal_rows_of<Shaded, false>(d, at, rows, s, n, f);
 }
 
+// What blend_groups works with, made once for a span or for many rows.
+template <Blend M, bool Shaded>
+struct GroupBlend {
+    __m256i shade, keep, alpha, a, ia, tint;
+    bool skip, tint_on, constant_alpha, alpha_test;
+
+    VL_AVX2 GroupBlend(const Shade& sh, unsigned writes, bool test)
+        : shade(_mm256_broadcastsi128_si256(sse2::shade_lanes(sh))),
+          keep(_mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)))),
+          alpha(_mm256_set1_epi32(static_cast<int>(0xFF000000u))), a(_mm256_set1_epi16(static_cast<short>(sh.a))),
+          ia(_mm256_set1_epi16(static_cast<short>(255 - sh.a))),
+          tint(_mm256_broadcastsi128_si256(sse2::tint_lanes(sh))), skip(skips_clear(M, test)), tint_on(sse2::tinted(sh)),
+          constant_alpha(M == Blend::Normal && Shaded && sh.a != 255), alpha_test(test) {}
+
+    // The n pixels of a span; returns how many were done (all of them).
+    VL_AVX2 VL_GROUP_INLINE int span(std::uint8_t* d, const std::uint8_t* s, int n) const {
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+            if (constant_alpha && _mm256_testc_si256(sv, alpha)) {
+                __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
+                _mm256_storeu_si256(dp, opaque_under_alpha(sv, _mm256_loadu_si256(dp), a, ia, tint, tint_on, keep));
+                continue;
+            }
+            if (skip && _mm256_testz_si256(sv, alpha)) {
+                // Art is mostly clear around its shapes (the background's
+                // curtains leave hundreds of clear pixels a row): the clear
+                // stretch after a clear group is passed over 32 pixels a test.
+                while (i + 40 <= n) {
+                    const __m256i* const at = reinterpret_cast<const __m256i*>(s + (i + 8) * 4);
+                    const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
+                                                        _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
+                    if (!_mm256_testz_si256(any, alpha)) break;
+                    i += 32;
+                }
+                continue;
+            }
+            __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
+            _mm256_storeu_si256(dp, blend8<M, Shaded>(sv, _mm256_loadu_si256(dp), shade, keep, alpha_test));
+        }
+        // The last one to seven pixels as a group under a lane mask: the lanes
+        // past the end are neither read nor written.
+        if (i < n) {
+            const __m256i lanes = first_lanes(n - i);
+            const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i * 4), lanes);
+            int* const dp = reinterpret_cast<int*>(d + i * 4);
+            _mm256_maskstore_epi32(dp, lanes, blend8<M, Shaded>(sv, _mm256_maskload_epi32(dp, lanes), shade, keep, alpha_test));
+            i = n;
+        }
+        return i;
+    }
+};
+
 // The span's whole groups of eight; returns how many pixels were done.
 template <Blend M, bool Shaded>
 VL_AVX2 int blend_groups(std::uint8_t* d, const std::uint8_t* s, int n, const Shade& sh, unsigned writes,
                          bool alpha_test) {
-    const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
-    const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
-    const bool skip = skips_clear(M, alpha_test);
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i a = _mm256_set1_epi16(static_cast<short>(sh.a)), ia = _mm256_set1_epi16(static_cast<short>(255 - sh.a));
-    const __m256i tint = _mm256_broadcastsi128_si256(sse2::tint_lanes(sh));
-    const bool tint_on = sse2::tinted(sh), constant_alpha = M == Blend::Normal && Shaded && sh.a != 255;
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
-        if (constant_alpha && _mm256_testc_si256(sv, alpha)) {
-            __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
-            _mm256_storeu_si256(dp, opaque_under_alpha(sv, _mm256_loadu_si256(dp), a, ia, tint, tint_on, keep));
-            continue;
-        }
-        if (skip && _mm256_testz_si256(sv, alpha)) {
-            // Art is mostly clear around its shapes (the background's
-            // curtains leave hundreds of clear pixels a row): the clear
-            // stretch after a clear group is passed over 32 pixels a test.
-            while (i + 40 <= n) {
-                const __m256i* const at = reinterpret_cast<const __m256i*>(s + (i + 8) * 4);
-                const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
-                                                    _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
-                if (!_mm256_testz_si256(any, alpha)) break;
-                i += 32;
-            }
-            continue;
-        }
-        __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
-        _mm256_storeu_si256(dp, blend8<M, Shaded>(sv, _mm256_loadu_si256(dp), shade, keep, alpha_test));
-    }
-    // The last one to seven pixels as a group under a lane mask: the lanes
-    // past the end are neither read nor written.
-    if (i < n) {
-        const __m256i lanes = first_lanes(n - i);
-        const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i * 4), lanes);
-        int* const dp = reinterpret_cast<int*>(d + i * 4);
-        _mm256_maskstore_epi32(dp, lanes, blend8<M, Shaded>(sv, _mm256_maskload_epi32(dp, lanes), shade, keep, alpha_test));
-        i = n;
-    }
-    return i;
+    return GroupBlend<M, Shaded>(sh, writes, alpha_test).span(d, s, n);
+}
+
+// blend_groups over `rows` rows of the same n source pixels, row r's from
+// d + at[r] on: what the blend works with is made once.
+template <Blend M, bool Shaded>
+VL_AVX2 void blend_groups_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n,
+                               const Shade& sh, unsigned writes, bool alpha_test) {
+    const GroupBlend<M, Shaded> blend(sh, writes, alpha_test);
+    for (int r = 0; r < rows; ++r) blend.span(d + at[r], s, n);
 }
 
 // One colour over the span's whole groups of eight.
@@ -933,6 +955,13 @@ template <Blend M>
 #endif
         if (shaded) sse2::normal_rows<true>(d, at, rows, s, 0, n, sh, writes);
         else sse2::normal_rows<false>(d, at, rows, s, 0, n, sh, writes);
+        return;
+    }
+#endif
+#if defined(VL_RASTER_AVX2)
+    if (n > 0 && avx2::available()) {
+        if (sh.identity()) avx2::blend_groups_rows<M, false>(d, at, rows, s, n, sh, writes, alpha_test);
+        else avx2::blend_groups_rows<M, true>(d, at, rows, s, n, sh, writes, alpha_test);
         return;
     }
 #endif

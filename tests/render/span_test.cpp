@@ -145,49 +145,51 @@ TEST(Span, RowsTakingTheSameTexelsArePutRowByRow) {
     const Shade shades[] = {{}, {255, 255, 255, 100}, {200, 40, 255, 180}, {0, 0, 0, 0}, {90, 255, 30, 255}};
     Random rng(16);
     for (Blend blend : kBlends)
-        for (unsigned writes : kWrites)
-            for (const Shade& sh : shades)
-                for (int rows = 1; rows <= 3; ++rows)
-                    for (int n = 0; n <= 44; ++n) {
-                        constexpr std::size_t kStride = 48 * 4;
-                        std::ptrdiff_t at[3];
-                        for (int r = 0; r < rows; ++r) at[r] = static_cast<std::ptrdiff_t>(r * kStride);
-                        const auto src = pixels(rng, 48), dst = pixels(rng, 48 * rows);
-                        auto want = dst, got = dst, four = dst, eight = dst;
-                        with_blend(blend, [&](auto mode) {
-                            constexpr Blend M = decltype(mode)::value;
-                            for (int r = 0; r < rows; ++r)
-                                for (int i = 0; i < n; ++i)
-                                    put_shaded<M>(&want[r * kStride + static_cast<std::size_t>(i) * 4],
-                                                  &src[static_cast<std::size_t>(i) * 4], !sh.identity(), sh, writes,
-                                                  false);
-                            blend_rows<M>(got.data(), at, rows, src.data(), n, sh, writes, false);
-                        });
-                        if (blend != Blend::Normal) {
-                            ASSERT_EQ(where(want, got), "") << "blend " << static_cast<int>(blend);
-                            continue;
-                        }
+        for (bool alpha_test : {false, true})
+            for (unsigned writes : kWrites)
+                for (const Shade& sh : shades)
+                    for (int rows = 1; rows <= 3; ++rows)
+                        for (int n = 0; n <= 44; ++n) {
+                            constexpr std::size_t kStride = 48 * 4;
+                            std::ptrdiff_t at[3];
+                            for (int r = 0; r < rows; ++r) at[r] = static_cast<std::ptrdiff_t>(r * kStride);
+                            const auto src = pixels(rng, 48), dst = pixels(rng, 48 * rows);
+                            auto want = dst, got = dst, four = dst, eight = dst;
+                            with_blend(blend, [&](auto mode) {
+                                constexpr Blend M = decltype(mode)::value;
+                                for (int r = 0; r < rows; ++r)
+                                    for (int i = 0; i < n; ++i)
+                                        put_shaded<M>(&want[r * kStride + static_cast<std::size_t>(i) * 4],
+                                                      &src[static_cast<std::size_t>(i) * 4], !sh.identity(), sh, writes,
+                                                      alpha_test);
+                                blend_rows<M>(got.data(), at, rows, src.data(), n, sh, writes, alpha_test);
+                            });
+                            if (blend != Blend::Normal) {
+                                ASSERT_EQ(where(want, got), "")
+                                    << "blend " << static_cast<int>(blend) << " test " << alpha_test;
+                                continue;
+                            }
 #if defined(__SSE2__)
-                        if (sh.identity()) sse2::normal_rows<false>(four.data(), at, rows, src.data(), 0, n, sh, writes);
-                        else sse2::normal_rows<true>(four.data(), at, rows, src.data(), 0, n, sh, writes);
+                            if (sh.identity()) sse2::normal_rows<false>(four.data(), at, rows, src.data(), 0, n, sh, writes);
+                            else sse2::normal_rows<true>(four.data(), at, rows, src.data(), 0, n, sh, writes);
 #else
-                        four = want;
+                            four = want;
 #endif
 #if defined(VL_RASTER_AVX2)
-                        if (!avx2::available()) eight = want;
-                        else if (sh.identity()) avx2::normal_rows<false>(eight.data(), at, rows, src.data(), n, sh, writes);
-                        else avx2::normal_rows<true>(eight.data(), at, rows, src.data(), n, sh, writes);
+                            if (!avx2::available()) eight = want;
+                            else if (sh.identity()) avx2::normal_rows<false>(eight.data(), at, rows, src.data(), n, sh, writes);
+                            else avx2::normal_rows<true>(eight.data(), at, rows, src.data(), n, sh, writes);
 #else
-                        eight = want;
+                            eight = want;
 #endif
-                        const std::string what = "writes " + std::to_string(writes) + " shade " + std::to_string(sh.r) +
-                                                 "," + std::to_string(sh.g) + "," + std::to_string(sh.b) + "," +
-                                                 std::to_string(sh.a) + ", " + std::to_string(rows) + " rows of " +
-                                                 std::to_string(n);
-                        ASSERT_EQ(where(want, got), "") << what;
-                        ASSERT_EQ(where(want, four), "") << "by fours, " << what;
-                        ASSERT_EQ(where(want, eight), "") << "by eights, " << what;
-                    }
+                            const std::string what = "writes " + std::to_string(writes) + " shade " + std::to_string(sh.r) +
+                                                     "," + std::to_string(sh.g) + "," + std::to_string(sh.b) + "," +
+                                                     std::to_string(sh.a) + ", " + std::to_string(rows) + " rows of " +
+                                                     std::to_string(n);
+                            ASSERT_EQ(where(want, got), "") << what;
+                            ASSERT_EQ(where(want, four), "") << "by fours, " << what;
+                            ASSERT_EQ(where(want, eight), "") << "by eights, " << what;
+                        }
 }
 
 TEST(Span, ColourSpansAndCopiesArePixelByPixel) {
