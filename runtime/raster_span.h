@@ -1319,7 +1319,7 @@ public:
     // texels, clear where the centre is off the region.
     VL_AVX2 VL_GROUP_INLINE void gather(const Placement::Row& r, int px0, int groups, std::uint8_t* out) const {
         const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
-        if (steps_ && groups >= (alike_ ? kAlikeMinGroups : kStepMinGroups)) {
+        if (steps_ && groups >= kStepMinGroups) {
             const int stepped = gather_stepped(r, sdy, cdy, px0, groups / 2, out);
             gather_exactly(sdy, cdy, px0 + 4 * stepped, groups - stepped, out + stepped * 16);
             return;
@@ -1364,9 +1364,6 @@ public:
     // Rows of at least this many groups are stepped; shorter ones do not
     // repay the set-up.
     static constexpr int kStepMinGroups = 8;
-    // Or this many where the rows are all alike: every pair of groups, the
-    // first too, then takes its texels by lane permutes.
-    static constexpr int kAlikeMinGroups = 4;
 
     VL_AVX2 int width() const { return _mm_cvtsi128_si32(width_); }
     const int* texels() const { return texels_; }
@@ -1741,9 +1738,8 @@ VL_AVX2 void blend_long_rows(std::uint8_t* picture, const Placement& pl, const T
     // Stepping pays for its plan over a few long rows, not one or two
     // barely long enough.
     int steppable = 0;
-    const int step_from = 4 * (t.alike ? GroupMapper::kAlikeMinGroups : GroupMapper::kStepMinGroups);
     for (int k = 0; k < count && steppable < kStepWorthPixels; ++k)
-        if (rows[k].n >= step_from) steppable += rows[k].n;
+        if (rows[k].n >= 4 * GroupMapper::kStepMinGroups) steppable += rows[k].n;
     const GroupMapper mapper(pl, t, steppable >= kStepWorthPixels);
     alignas(16) std::uint8_t gathered[kPictureWidth * 4];  // a row, rounded up to four pixels
     for (int k = 0; k < count; ++k) {
