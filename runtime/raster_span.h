@@ -1731,6 +1731,22 @@ constexpr int kPictureWidth = 640;  // pixels in a row of the picture
 namespace avx2 {
 constexpr int kStepWorthPixels = 64;  // in rows long enough to step, for a draw to plan the steps
 
+// Each row gathered and written as blend_span writes it, with what the
+// blend works with made once for all of them.
+template <Blend M, bool Shaded>
+VL_AVX2 void blend_gathered_rows(std::uint8_t* picture, const Placement& pl, const GroupMapper& mapper,
+                                 const TurnedRow* rows, int count, const Shade& sh, unsigned writes, bool alpha_test) {
+    const GroupBlend<M, Shaded> blend(sh, writes, alpha_test);
+    alignas(16) std::uint8_t gathered[kPictureWidth * 4];  // a row, rounded up to four pixels
+    for (int k = 0; k < count; ++k) {
+        const TurnedRow& row = rows[k];
+        if (row.n <= 0) continue;
+        mapper.gather(pl.row(row.py + 0.5), row.px0, (row.n + 3) / 4, gathered);
+        blend.span(picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4,
+                   gathered, row.n);
+    }
+}
+
 template <Blend M>
 VL_AVX2 void blend_long_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                              int count, const Shade& sh, unsigned writes, bool alpha_test) {
@@ -1741,13 +1757,8 @@ VL_AVX2 void blend_long_rows(std::uint8_t* picture, const Placement& pl, const T
     for (int k = 0; k < count && steppable < kStepWorthPixels; ++k)
         if (rows[k].n >= 4 * GroupMapper::kStepMinGroups) steppable += rows[k].n;
     const GroupMapper mapper(pl, t, steppable >= kStepWorthPixels);
-    alignas(16) std::uint8_t gathered[kPictureWidth * 4];  // a row, rounded up to four pixels
-    for (int k = 0; k < count; ++k) {
-        const TurnedRow& row = rows[k];
-        mapper.gather(pl.row(row.py + 0.5), row.px0, (row.n + 3) / 4, gathered);
-        blend_span<M>(picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4,
-                      gathered, row.n, sh, writes, alpha_test);
-    }
+    if (sh.identity()) blend_gathered_rows<M, false>(picture, pl, mapper, rows, count, sh, writes, alpha_test);
+    else blend_gathered_rows<M, true>(picture, pl, mapper, rows, count, sh, writes, alpha_test);
 }
 }  // namespace avx2
 #endif
