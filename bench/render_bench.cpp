@@ -78,19 +78,25 @@ BENCHMARK(BM_ScaledTintedFigure)->Arg(7)->Arg(20);
 
 // The battle box's mask, then a few hundred bones drawn masked, each turned
 // and stretched, as the spinning-bone turns draw them.
+// A frame with the box drawn and its mask in the alpha channel, as the
+// battle has it when the bones are drawn: colour written, alpha kept.
+void begin_boxed_frame(Canvas& canvas) {
+    canvas.begin_frame();
+    canvas.fill_rect(180, 180, 460, 460, colors::black);
+    canvas.set_blend(false);
+    canvas.set_color_write(false, false, false, true);
+    canvas.fill_rect(0, 0, 99999, 99999, colors::black, 0);
+    canvas.fill_rect(250, 250, 390, 390, colors::black, 1);
+    canvas.set_blend(true);
+    canvas.set_color_write(true, true, true, false);
+}
+
 void BM_RotatedMaskedSprites(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();
     const Image bone = bench::bone_image();
     const auto bones = bench::bones(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        canvas->begin_frame();
-        canvas->fill_rect(180, 180, 460, 460, colors::black);
-        canvas->set_blend(false);
-        canvas->set_color_write(false, false, false, true);
-        canvas->fill_rect(0, 0, 99999, 99999, colors::black, 0);
-        canvas->fill_rect(250, 250, 390, 390, colors::black, 1);
-        canvas->set_blend(true);
-        canvas->set_color_write(true, true, true, false);
+        begin_boxed_frame(*canvas);
         for (const bench::Placed& b : bones) {
             canvas->set_masked_blend(true);
             canvas->set_alpha_test(true);
@@ -103,6 +109,29 @@ void BM_RotatedMaskedSprites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RotatedMaskedSprites)->Arg(300);
+
+// Bones as the attacks mostly draw them: upright or lying, stretched to one
+// to ten times their height, masked by the box.
+void BM_UprightMaskedBones(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    const Image bone = bench::bone_image();
+    Random rng(9);
+    std::vector<bench::Placed> bones;
+    for (int i = 0; i < 100; ++i) {
+        const double ys[] = {1, 2, 2, 3, 5, 8.1, 10};
+        const double rot = rng.integer(0, 3) == 0 ? 90 : 0;
+        bones.push_back({rng.real(240, 400), rng.real(240, 400), 1, ys[rng.integer(0, 6)], rot, 1});
+    }
+    for (auto _ : state) {
+        begin_boxed_frame(*canvas);
+        canvas->set_masked_blend(true);
+        for (const bench::Placed& b : bones) canvas->draw_image(bone, 0, b.x, b.y, b.xs, b.ys, b.rot, colors::white);
+        canvas->set_masked_blend(false);
+        benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_UprightMaskedBones);
 
 // Small turned sprites drawn normally, as the background's rain and the
 // spear volleys draw them: streaks squeezed to a tenth of their width and
@@ -154,6 +183,29 @@ void BM_SqueezedBeams(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SqueezedBeams);
+
+// Beams as the blasters fire them: a strip of three bands whose rows are all
+// alike, crossing the screen at a slant as it narrows from twice its width to
+// a quarter, fading.
+void BM_BlasterBeams(benchmark::State& state) {
+    auto canvas = std::make_unique<Canvas>();
+    Image beam = solid(40, 2700, false, 20, 1350);
+    Frame& f = beam.frames[0];
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const std::uint8_t band = x < 4 || x >= 36 ? 150 : x < 8 || x >= 32 ? 210 : 255;
+            std::uint8_t* d = &f.rgba[static_cast<std::size_t>((y * f.width + x) * 4)];
+            d[0] = band, d[1] = static_cast<std::uint8_t>(std::max<int>(band, 220)), d[2] = d[3] = 255;
+        }
+    note_repeated_rows(f);
+    canvas->begin_frame();
+    for (auto _ : state) {
+        for (int i = 0; i < 8; ++i)
+            canvas->draw_image(beam, 0, 160 + 40 * i, 240, 2 - 0.25 * i, 1, 25 + 40 * i, colors::white, 0.9);
+        benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
+    }
+}
+BENCHMARK(BM_BlasterBeams);
 
 void BM_ManySmallGlyphs(benchmark::State& state) {
     auto canvas = std::make_unique<Canvas>();

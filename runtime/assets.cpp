@@ -66,6 +66,7 @@ void note_repeated_rows(Frame& f) {
     const std::size_t h = static_cast<std::size_t>(std::max(f.height, 0));
     const std::size_t row = static_cast<std::size_t>(std::max(f.width, 0)) * 4;
     f.first_alike.clear();
+    f.rows_alike = false;
     if (f.rgba.size() != row * h) return;
     // Rows sorted by a hash of their bytes, then by place: rows alike lie
     // together, the first of them ahead, and only rows of one hash are
@@ -88,6 +89,7 @@ void note_repeated_rows(Frame& f) {
             }
         }
     }
+    f.rows_alike = h > 0 && std::all_of(f.first_alike.begin(), f.first_alike.end(), [](std::int32_t y) { return y == 0; });
 }
 
 void Assets::add(Image image) {

@@ -31,6 +31,9 @@ struct Frame {
     // dithered background a few rows all the way down. Empty until
     // note_repeated_rows.
     std::vector<std::int32_t> first_alike;
+    // Every row has the same bytes (a beam's strip): a texel depends on its
+    // column alone. Set by note_repeated_rows.
+    bool rows_alike = false;
 };
 
 // Fills in f.first_alike; the registry does so for every frame it is given.

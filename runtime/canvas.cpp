@@ -49,6 +49,7 @@ struct Texels {
     int width, height;
     int x0, y0, x1, y1;  // region, right/bottom exclusive
     const std::int32_t* first_alike = nullptr;  // per row, where known (Frame::first_alike)
+    bool rows_alike = false;                     // every row the same (Frame::rows_alike)
 };
 
 // Whether v is a multiple of 2^-20 well inside 2^30: sums and differences of
@@ -430,15 +431,16 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         }
         const std::uint8_t* const src = span_of(iy);
         // The rows below that take the same texels, written with this one
-        // under the Normal blend (the others gain nothing from it): the same
-        // texel row stretched, or one with the same bytes. The first row
-        // that does not is the next to draw. Each is compared with the one
-        // above it: equal texels are equal all the way down.
+        // (under the Normal blend each group's part of the blend is worked
+        // out once for them all, under the others what the blend works
+        // with): the same texel row stretched, or one with the same bytes.
+        // The first row that does not is the next to draw. Each is compared
+        // with the one above it: equal texels are equal all the way down.
         int rows = 1, next = 0, above = iy;
         inside = false;
         for (; py + rows <= d.cy1; ++rows) {
             inside = row_at(py + rows, next);
-            if (!inside || M != Blend::Normal || (next != above && !same_texels(next, above))) break;
+            if (!inside || (next != above && !same_texels(next, above))) break;
             above = next;
             inside = false;
         }
@@ -517,7 +519,8 @@ template <Blend M>
 void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
     const bool clear_is_skipped = M != Blend::Replace || d.alpha_test;
     const raster::TexelRegion region{d.texels, t.width, static_cast<double>(t.x0), static_cast<double>(t.x1),
-                                     static_cast<double>(t.y0), static_cast<double>(t.y1)};
+                                     static_cast<double>(t.y0), static_cast<double>(t.y1),
+                                     t.rows_alike ? d.texels : nullptr};
     // Every row's span first, in a loop with nothing else in it. Rows this
     // short are not worth a span each: they are noted, and written together
     // in groups of four pixels, two groups at a time with AVX2, whichever
@@ -1267,7 +1270,8 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     // With blending on, transparent texels change nothing: only the opaque
     // box is visited. Blending off writes the whole frame.
     Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height,
-             f.first_alike.size() == static_cast<std::size_t>(f.height) ? f.first_alike.data() : nullptr};
+             f.first_alike.size() == static_cast<std::size_t>(f.height) ? f.first_alike.data() : nullptr,
+             f.rows_alike};
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);

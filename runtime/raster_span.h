@@ -599,51 +599,73 @@ VL_AVX2 void normal_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, co
     f = NormalFactors(sh, writes);
 }
 
+// What blend_groups works with, made once for a span or for many rows.
+template <Blend M, bool Shaded>
+struct GroupBlend {
+    __m256i shade, keep, alpha, a, ia, tint;
+    bool skip, tint_on, constant_alpha, alpha_test;
+
+    VL_AVX2 GroupBlend(const Shade& sh, unsigned writes, bool test)
+        : shade(_mm256_broadcastsi128_si256(sse2::shade_lanes(sh))),
+          keep(_mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)))),
+          alpha(_mm256_set1_epi32(static_cast<int>(0xFF000000u))), a(_mm256_set1_epi16(static_cast<short>(sh.a))),
+          ia(_mm256_set1_epi16(static_cast<short>(255 - sh.a))),
+          tint(_mm256_broadcastsi128_si256(sse2::tint_lanes(sh))), skip(skips_clear(M, test)), tint_on(sse2::tinted(sh)),
+          constant_alpha(M == Blend::Normal && Shaded && sh.a != 255), alpha_test(test) {}
+
+    // The n pixels of a span; returns how many were done (all of them).
+    VL_AVX2 VL_GROUP_INLINE int span(std::uint8_t* d, const std::uint8_t* s, int n) const {
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
+            if (constant_alpha && _mm256_testc_si256(sv, alpha)) {
+                __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
+                _mm256_storeu_si256(dp, opaque_under_alpha(sv, _mm256_loadu_si256(dp), a, ia, tint, tint_on, keep));
+                continue;
+            }
+            if (skip && _mm256_testz_si256(sv, alpha)) {
+                // Art is mostly clear around its shapes (the background's
+                // curtains leave hundreds of clear pixels a row): the clear
+                // stretch after a clear group is passed over 32 pixels a test.
+                while (i + 40 <= n) {
+                    const __m256i* const at = reinterpret_cast<const __m256i*>(s + (i + 8) * 4);
+                    const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
+                                                        _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
+                    if (!_mm256_testz_si256(any, alpha)) break;
+                    i += 32;
+                }
+                continue;
+            }
+            __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
+            _mm256_storeu_si256(dp, blend8<M, Shaded>(sv, _mm256_loadu_si256(dp), shade, keep, alpha_test));
+        }
+        // The last one to seven pixels as a group under a lane mask: the lanes
+        // past the end are neither read nor written.
+        if (i < n) {
+            const __m256i lanes = first_lanes(n - i);
+            const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i * 4), lanes);
+            int* const dp = reinterpret_cast<int*>(d + i * 4);
+            _mm256_maskstore_epi32(dp, lanes, blend8<M, Shaded>(sv, _mm256_maskload_epi32(dp, lanes), shade, keep, alpha_test));
+            i = n;
+        }
+        return i;
+    }
+};
+
 // The span's whole groups of eight; returns how many pixels were done.
 template <Blend M, bool Shaded>
 VL_AVX2 int blend_groups(std::uint8_t* d, const std::uint8_t* s, int n, const Shade& sh, unsigned writes,
                          bool alpha_test) {
-    const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
-    const __m256i keep = _mm256_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
-    const bool skip = skips_clear(M, alpha_test);
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i a = _mm256_set1_epi16(static_cast<short>(sh.a)), ia = _mm256_set1_epi16(static_cast<short>(255 - sh.a));
-    const __m256i tint = _mm256_broadcastsi128_si256(sse2::tint_lanes(sh));
-    const bool tint_on = sse2::tinted(sh), constant_alpha = M == Blend::Normal && Shaded && sh.a != 255;
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
-        if (constant_alpha && _mm256_testc_si256(sv, alpha)) {
-            __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
-            _mm256_storeu_si256(dp, opaque_under_alpha(sv, _mm256_loadu_si256(dp), a, ia, tint, tint_on, keep));
-            continue;
-        }
-        if (skip && _mm256_testz_si256(sv, alpha)) {
-            // Art is mostly clear around its shapes (the background's
-            // curtains leave hundreds of clear pixels a row): the clear
-            // stretch after a clear group is passed over 32 pixels a test.
-            while (i + 40 <= n) {
-                const __m256i* const at = reinterpret_cast<const __m256i*>(s + (i + 8) * 4);
-                const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
-                                                    _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
-                if (!_mm256_testz_si256(any, alpha)) break;
-                i += 32;
-            }
-            continue;
-        }
-        __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
-        _mm256_storeu_si256(dp, blend8<M, Shaded>(sv, _mm256_loadu_si256(dp), shade, keep, alpha_test));
-    }
-    // The last one to seven pixels as a group under a lane mask: the lanes
-    // past the end are neither read nor written.
-    if (i < n) {
-        const __m256i lanes = first_lanes(n - i);
-        const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i * 4), lanes);
-        int* const dp = reinterpret_cast<int*>(d + i * 4);
-        _mm256_maskstore_epi32(dp, lanes, blend8<M, Shaded>(sv, _mm256_maskload_epi32(dp, lanes), shade, keep, alpha_test));
-        i = n;
-    }
-    return i;
+    return GroupBlend<M, Shaded>(sh, writes, alpha_test).span(d, s, n);
+}
+
+// blend_groups over `rows` rows of the same n source pixels, row r's from
+// d + at[r] on: what the blend works with is made once.
+template <Blend M, bool Shaded>
+VL_AVX2 void blend_groups_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n,
+                               const Shade& sh, unsigned writes, bool alpha_test) {
+    const GroupBlend<M, Shaded> blend(sh, writes, alpha_test);
+    for (int r = 0; r < rows; ++r) blend.span(d + at[r], s, n);
 }
 
 // One colour over the span's whole groups of eight.
@@ -942,6 +964,13 @@ template <Blend M>
         return;
     }
 #endif
+#if defined(VL_RASTER_AVX2)
+    if (n > 0 && avx2::available()) {
+        if (sh.identity()) avx2::blend_groups_rows<M, false>(d, at, rows, s, n, sh, writes, alpha_test);
+        else avx2::blend_groups_rows<M, true>(d, at, rows, s, n, sh, writes, alpha_test);
+        return;
+    }
+#endif
     for (int r = 0; r < rows; ++r) blend_span<M>(d + at[r], s, n, sh, writes, alpha_test);
 }
 
@@ -1095,6 +1124,11 @@ struct TexelRegion {
     const std::uint8_t* rgba;
     int width;
     double x0, x1, y0, y1;
+    // Where every row of the frame has the same texels (a beam's strip),
+    // its first row: a texel then depends on its column alone, and a long
+    // row picks its texels from a window of that row
+    // (avx2::GroupMapper::alike_texels). Null otherwise.
+    const std::uint8_t* alike = nullptr;
 };
 
 // The fixed point a stepped mapping works in (the argument is at
@@ -1322,6 +1356,9 @@ private:
         edge_y0_ = _mm256_set1_epi32((static_cast<int>(t.y0) << q) - 1), edge_y1_ = _mm256_set1_epi32(static_cast<int>(t.y1) << q);
         shift_ = _mm_cvtsi32_si128(q);
         width8_ = _mm256_set1_epi32(t.width);
+        alike_ = t.alike && t.width >= 16 ? reinterpret_cast<const int*>(t.alike) : nullptr;
+        window_last_ = t.width - 16;
+        column_x0_ = _mm256_set1_epi32(static_cast<int>(t.x0)), column_x1_ = _mm256_set1_epi32(static_cast<int>(t.x1) - 1);
         steps_ = true;
     }
 
@@ -1453,6 +1490,10 @@ private:
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_setzero_si256());
                 continue;
             }
+            if (alike_) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_and_si256(alike_texels(lx), inside));
+                continue;
+            }
             // Lanes outside read texel 0 and come out clear.
             alignas(32) std::uint32_t at[8];
             _mm256_store_si256(reinterpret_cast<__m256i*>(at),
@@ -1464,6 +1505,30 @@ private:
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_and_si256(got, inside));
         }
         return 2 * pairs;
+    }
+    // The texels of eight stepped lanes of a frame whose rows are all alike,
+    // by their columns alone (lx in fixed point). The lanes' columns are in
+    // lane order, rising or falling (the mapping is monotonic along a row,
+    // and so is its stepping), so the end lanes bound them; they are held to
+    // the region, so lanes off it (which the caller clears) read in the row
+    // too. Where they span 16 columns at most, as a beam's do at any width
+    // above half its own, they are picked from two windows of eight texels by
+    // lane permutes rather than read one by one.
+    VL_AVX2 VL_GROUP_INLINE __m256i alike_texels(__m256i lx) const {
+        const __m256i ix = _mm256_min_epi32(_mm256_max_epi32(_mm256_sra_epi32(lx, shift_), column_x0_), column_x1_);
+        const int first = _mm256_cvtsi256_si32(ix), last = _mm256_extract_epi32(ix, 7);
+        const int from = std::min({first, last, window_last_}), right = std::max(first, last);
+        if (right - from < 16) {
+            const __m256i at = _mm256_sub_epi32(ix, _mm256_set1_epi32(from));
+            const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alike_ + from));
+            const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alike_ + from + 8));
+            return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, at), _mm256_permutevar8x32_epi32(high, at),
+                                      _mm256_cmpgt_epi32(at, _mm256_set1_epi32(7)));
+        }
+        alignas(32) std::int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), ix);
+        return _mm256_setr_epi32(alike_[at[0]], alike_[at[1]], alike_[at[2]], alike_[at[3]], alike_[at[4]], alike_[at[5]],
+                                 alike_[at[6]], alike_[at[7]]);
     }
     // local_in_row for four centres, lane for lane.
     VL_AVX2 VL_GROUP_INLINE void map(__m256d centre, __m256d sdy, __m256d cdy, __m256d& lx, __m256d& ly) const {
@@ -1480,6 +1545,11 @@ private:
     double max_sdy_, max_cdy_, one_;
     __m256i step_x_, step_y_, e_x_, e_y_, fraction_, edge_x0_, edge_x1_, edge_y0_, edge_y1_, width8_;
     __m128i shift_;
+    // Rows alike (alike_texels): the one row, the last column its windows
+    // may start from, and the region's first and last columns.
+    const int* alike_ = nullptr;
+    int window_last_ = 0;
+    __m256i column_x0_, column_x1_;
 };
 
 VL_AVX2 inline void gather_groups(const Placement& pl, const Placement::Row& r, int px0, int groups,
@@ -1709,6 +1779,22 @@ constexpr int kPictureWidth = 640;  // pixels in a row of the picture
 namespace avx2 {
 constexpr int kStepWorthPixels = 64;  // in rows long enough to step, for a draw to plan the steps
 
+// Each row gathered and written as blend_span writes it, with what the
+// blend works with made once for all of them.
+template <Blend M, bool Shaded>
+VL_AVX2 void blend_gathered_rows(std::uint8_t* picture, const Placement& pl, const GroupMapper& mapper,
+                                 const TurnedRow* rows, int count, const Shade& sh, unsigned writes, bool alpha_test) {
+    const GroupBlend<M, Shaded> blend(sh, writes, alpha_test);
+    alignas(16) std::uint8_t gathered[kPictureWidth * 4];  // a row, rounded up to four pixels
+    for (int k = 0; k < count; ++k) {
+        const TurnedRow& row = rows[k];
+        if (row.n <= 0) continue;
+        mapper.gather(pl.row(row.py + 0.5), row.px0, (row.n + 3) / 4, gathered);
+        blend.span(picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4,
+                   gathered, row.n);
+    }
+}
+
 template <Blend M>
 VL_AVX2 void blend_long_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                              int count, const Shade& sh, unsigned writes, bool alpha_test) {
@@ -1719,13 +1805,8 @@ VL_AVX2 void blend_long_rows(std::uint8_t* picture, const Placement& pl, const T
     for (int k = 0; k < count && steppable < kStepWorthPixels; ++k)
         if (rows[k].n >= 4 * GroupMapper::kStepMinGroups) steppable += rows[k].n;
     const GroupMapper mapper(pl, t, steppable >= kStepWorthPixels);
-    alignas(16) std::uint8_t gathered[kPictureWidth * 4];  // a row, rounded up to four pixels
-    for (int k = 0; k < count; ++k) {
-        const TurnedRow& row = rows[k];
-        mapper.gather(pl.row(row.py + 0.5), row.px0, (row.n + 3) / 4, gathered);
-        blend_span<M>(picture + (static_cast<std::size_t>(row.py) * kPictureWidth + static_cast<std::size_t>(row.px0)) * 4,
-                      gathered, row.n, sh, writes, alpha_test);
-    }
+    if (sh.identity()) blend_gathered_rows<M, false>(picture, pl, mapper, rows, count, sh, writes, alpha_test);
+    else blend_gathered_rows<M, true>(picture, pl, mapper, rows, count, sh, writes, alpha_test);
 }
 }  // namespace avx2
 #endif

@@ -77,6 +77,18 @@ Frame random_frame(Random& rng, int w, int h) {
     return f;
 }
 
+// A frame of `h` rows, each the one row `row` holds.
+Frame strip_frame(const Frame& row, int h) {
+    Frame f = row;
+    f.height = h;
+    for (int y = 1; y < h; ++y) {
+        f.rgba.insert(f.rgba.end(), row.rgba.begin(), row.rgba.end());
+        f.mask.insert(f.mask.end(), row.mask.begin(), row.mask.end());
+    }
+    if (f.opaque_right > f.opaque_left) f.opaque_top = 0, f.opaque_bottom = h;
+    return f;
+}
+
 // The frame made k times larger, each texel a k x k block, as art drawn
 // larger than its pixels is: rows repeat, so draws write them together.
 // With `ends` every repeated row differs from the one above in its first or
@@ -326,15 +338,24 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                 }
                 default: {
                     Image im;
-                    im.width = static_cast<int>(rng.integer(1, 40)), im.height = static_cast<int>(rng.integer(1, 40));
-                    im.frames.push_back(random_frame(rng, im.width, im.height));
-                    if (rng.integer(0, 2) == 0) {
+                    // Some are strips whose rows are all alike, as a beam's, long
+                    // enough to cross the picture: their long rows pick texels by
+                    // column alone.
+                    const bool strip = rng.integer(0, 5) == 0;
+                    if (strip) {
+                        im.width = static_cast<int>(rng.integer(8, 60)), im.height = static_cast<int>(rng.integer(100, 900));
+                        im.frames.push_back(strip_frame(random_frame(rng, im.width, 1), im.height));
+                    } else {
+                        im.width = static_cast<int>(rng.integer(1, 40)), im.height = static_cast<int>(rng.integer(1, 40));
+                        im.frames.push_back(random_frame(rng, im.width, im.height));
+                    }
+                    if (!strip && rng.integer(0, 2) == 0) {
                         const int k = static_cast<int>(rng.integer(2, 3));
                         im.frames[0] = enlarged(rng, im.frames[0], k, rng.integer(0, 1) == 0);
                         im.width *= k, im.height *= k;
                     }
                     // Registered art knows its rows alike; other frames are compared row by row.
-                    if (rng.integer(0, 1) == 0) note_repeated_rows(im.frames[0]);
+                    if (strip || rng.integer(0, 1) == 0) note_repeated_rows(im.frames[0]);
                     im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
                     // Some positions a few ulps off whole and half pixels,
                     // so centres land that close to texel edges.

@@ -145,49 +145,51 @@ TEST(Span, RowsTakingTheSameTexelsArePutRowByRow) {
     const Shade shades[] = {{}, {255, 255, 255, 100}, {200, 40, 255, 180}, {0, 0, 0, 0}, {90, 255, 30, 255}};
     Random rng(16);
     for (Blend blend : kBlends)
-        for (unsigned writes : kWrites)
-            for (const Shade& sh : shades)
-                for (int rows = 1; rows <= 3; ++rows)
-                    for (int n = 0; n <= 44; ++n) {
-                        constexpr std::size_t kStride = 48 * 4;
-                        std::ptrdiff_t at[3];
-                        for (int r = 0; r < rows; ++r) at[r] = static_cast<std::ptrdiff_t>(r * kStride);
-                        const auto src = pixels(rng, 48), dst = pixels(rng, 48 * rows);
-                        auto want = dst, got = dst, four = dst, eight = dst;
-                        with_blend(blend, [&](auto mode) {
-                            constexpr Blend M = decltype(mode)::value;
-                            for (int r = 0; r < rows; ++r)
-                                for (int i = 0; i < n; ++i)
-                                    put_shaded<M>(&want[r * kStride + static_cast<std::size_t>(i) * 4],
-                                                  &src[static_cast<std::size_t>(i) * 4], !sh.identity(), sh, writes,
-                                                  false);
-                            blend_rows<M>(got.data(), at, rows, src.data(), n, sh, writes, false);
-                        });
-                        if (blend != Blend::Normal) {
-                            ASSERT_EQ(where(want, got), "") << "blend " << static_cast<int>(blend);
-                            continue;
-                        }
+        for (bool alpha_test : {false, true})
+            for (unsigned writes : kWrites)
+                for (const Shade& sh : shades)
+                    for (int rows = 1; rows <= 3; ++rows)
+                        for (int n = 0; n <= 44; ++n) {
+                            constexpr std::size_t kStride = 48 * 4;
+                            std::ptrdiff_t at[3];
+                            for (int r = 0; r < rows; ++r) at[r] = static_cast<std::ptrdiff_t>(r * kStride);
+                            const auto src = pixels(rng, 48), dst = pixels(rng, 48 * rows);
+                            auto want = dst, got = dst, four = dst, eight = dst;
+                            with_blend(blend, [&](auto mode) {
+                                constexpr Blend M = decltype(mode)::value;
+                                for (int r = 0; r < rows; ++r)
+                                    for (int i = 0; i < n; ++i)
+                                        put_shaded<M>(&want[r * kStride + static_cast<std::size_t>(i) * 4],
+                                                      &src[static_cast<std::size_t>(i) * 4], !sh.identity(), sh, writes,
+                                                      alpha_test);
+                                blend_rows<M>(got.data(), at, rows, src.data(), n, sh, writes, alpha_test);
+                            });
+                            if (blend != Blend::Normal) {
+                                ASSERT_EQ(where(want, got), "")
+                                    << "blend " << static_cast<int>(blend) << " test " << alpha_test;
+                                continue;
+                            }
 #if defined(__SSE2__)
-                        if (sh.identity()) sse2::normal_rows<false>(four.data(), at, rows, src.data(), 0, n, sh, writes);
-                        else sse2::normal_rows<true>(four.data(), at, rows, src.data(), 0, n, sh, writes);
+                            if (sh.identity()) sse2::normal_rows<false>(four.data(), at, rows, src.data(), 0, n, sh, writes);
+                            else sse2::normal_rows<true>(four.data(), at, rows, src.data(), 0, n, sh, writes);
 #else
-                        four = want;
+                            four = want;
 #endif
 #if defined(VL_RASTER_AVX2)
-                        if (!avx2::available()) eight = want;
-                        else if (sh.identity()) avx2::normal_rows<false>(eight.data(), at, rows, src.data(), n, sh, writes);
-                        else avx2::normal_rows<true>(eight.data(), at, rows, src.data(), n, sh, writes);
+                            if (!avx2::available()) eight = want;
+                            else if (sh.identity()) avx2::normal_rows<false>(eight.data(), at, rows, src.data(), n, sh, writes);
+                            else avx2::normal_rows<true>(eight.data(), at, rows, src.data(), n, sh, writes);
 #else
-                        eight = want;
+                            eight = want;
 #endif
-                        const std::string what = "writes " + std::to_string(writes) + " shade " + std::to_string(sh.r) +
-                                                 "," + std::to_string(sh.g) + "," + std::to_string(sh.b) + "," +
-                                                 std::to_string(sh.a) + ", " + std::to_string(rows) + " rows of " +
-                                                 std::to_string(n);
-                        ASSERT_EQ(where(want, got), "") << what;
-                        ASSERT_EQ(where(want, four), "") << "by fours, " << what;
-                        ASSERT_EQ(where(want, eight), "") << "by eights, " << what;
-                    }
+                            const std::string what = "writes " + std::to_string(writes) + " shade " + std::to_string(sh.r) +
+                                                     "," + std::to_string(sh.g) + "," + std::to_string(sh.b) + "," +
+                                                     std::to_string(sh.a) + ", " + std::to_string(rows) + " rows of " +
+                                                     std::to_string(n);
+                            ASSERT_EQ(where(want, got), "") << what;
+                            ASSERT_EQ(where(want, four), "") << "by fours, " << what;
+                            ASSERT_EQ(where(want, eight), "") << "by eights, " << what;
+                        }
 }
 
 TEST(Span, ColourSpansAndCopiesArePixelByPixel) {
@@ -468,7 +470,13 @@ Placement nudged(double x, double y, double ox, double oy, double xs, double ys,
 TEST(Span, LongTurnedRowsPickTheTexelsOfTheExactMapping) {
     constexpr int w = 300, h = 200;
     const std::vector<std::uint8_t> frame = located_frame(w, h);
-    const TexelRegion regions[] = {{frame.data(), w, 0, w, 0, h}, {frame.data(), w, 3, 297, 2, 190}};
+    // And a frame whose rows are all alike, a beam's, whose texels are picked by column alone.
+    std::vector<std::uint8_t> strip(frame);
+    for (int y = 1; y < h; ++y) std::copy_n(frame.begin(), w * 4, strip.begin() + y * w * 4);
+    const TexelRegion regions[] = {{frame.data(), w, 0, w, 0, h},
+                                   {frame.data(), w, 3, 297, 2, 190},
+                                   {strip.data(), w, 0, w, 0, h, strip.data()},
+                                   {strip.data(), w, 5, 290, 2, 190, strip.data()}};
     struct Case {
         const char* what;
         double x, y, ox, oy, xs, ys, rot;
@@ -492,23 +500,25 @@ TEST(Span, LongTurnedRowsPickTheTexelsOfTheExactMapping) {
     for (const Case& c : cases)
         for (int nudge = -3; nudge <= 3; ++nudge) {
             const Placement pl = nudged(c.x, c.y, c.ox, c.oy, c.xs, c.ys, c.rot, nudge);
-            const TexelRegion& t = regions[(nudge + 3) % 2];
-            for (int py = 0; py < 480; py += 5) {
-                const Placement::Row r = pl.row(py + 0.5);
-                const bool whole = py % 2 == 0;
-                const int px0 = whole ? -8 : static_cast<int>(rng.integer(-8, 600));
-                const int n = whole ? 656 : static_cast<int>(rng.integer(20, 656 - 8 - px0));
-                std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0);
-                for (int i = 0; i < n; ++i) {
-                    int ix, iy;
-                    if (!pl.texel_at(px0 + i + 0.5, py + 0.5, w, h, ix, iy)) continue;
-                    if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
-                    std::memcpy(&want[static_cast<std::size_t>(i) * 4], &frame[static_cast<std::size_t>((iy * w + ix) * 4)], 4);
+            for (const TexelRegion* t : {&regions[(nudge + 3) % 2], &regions[2 + (nudge + 3) % 2]}) {
+                for (int py = 0; py < 480; py += 5) {
+                    const Placement::Row r = pl.row(py + 0.5);
+                    const bool whole = py % 2 == 0;
+                    const int px0 = whole ? -8 : static_cast<int>(rng.integer(-8, 600));
+                    const int n = whole ? 656 : static_cast<int>(rng.integer(20, 656 - 8 - px0));
+                    std::vector<std::uint8_t> want(static_cast<std::size_t>(n) * 4, 0);
+                    for (int i = 0; i < n; ++i) {
+                        int ix, iy;
+                        if (!pl.texel_at(px0 + i + 0.5, py + 0.5, w, h, ix, iy)) continue;
+                        if (ix < t->x0 || ix >= t->x1 || iy < t->y0 || iy >= t->y1) continue;
+                        std::memcpy(&want[static_cast<std::size_t>(i) * 4], &t->rgba[static_cast<std::size_t>((iy * w + ix) * 4)], 4);
+                    }
+                    std::vector<std::uint8_t> got(static_cast<std::size_t>((n + 3) / 4) * 16);
+                    gather_row(pl, r, px0, n, *t, got.data());
+                    got.resize(want.size());
+                    ASSERT_EQ(where(want, got), "") << c.what << (t->alike ? ", rows alike" : "") << ", nudged " << nudge
+                                                    << ", row " << py << " from " << px0;
                 }
-                std::vector<std::uint8_t> got(static_cast<std::size_t>((n + 3) / 4) * 16);
-                gather_row(pl, r, px0, n, t, got.data());
-                got.resize(want.size());
-                ASSERT_EQ(where(want, got), "") << c.what << ", nudged " << nudge << ", row " << py << " from " << px0;
             }
         }
 }
