@@ -31,9 +31,14 @@ struct Frame {
     // dithered background a few rows all the way down. Empty until
     // note_repeated_rows.
     std::vector<std::int32_t> first_alike;
+    // Every row one colour (a streak of light fading down its length): a
+    // turned draw then looks a texel up by its row alone, its colour shaded
+    // once for the draw. False until note_repeated_rows.
+    bool rows_uniform = false;
 };
 
-// Fills in f.first_alike; the registry does so for every frame it is given.
+// Fills in f.first_alike and f.rows_uniform; the registry does so for every
+// frame it is given.
 void note_repeated_rows(Frame& f);
 
 struct Image {

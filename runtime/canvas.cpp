@@ -49,6 +49,7 @@ struct Texels {
     int width, height;
     int x0, y0, x1, y1;  // region, right/bottom exclusive
     const std::int32_t* first_alike = nullptr;  // per row, where known (Frame::first_alike)
+    bool rows_uniform = false;                  // every row one colour (Frame::rows_uniform)
 };
 
 // Whether v is a multiple of 2^-20 well inside 2^30: sums and differences of
@@ -503,7 +504,7 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
     }
     if (short_count > 0)
         raster::blend_short_rows<M>(d.out, pl, region, short_rows, short_count, {d.cx0, d.cx1, d.cy0, d.cy1}, d.sh,
-                                    d.writes, d.alpha_test);
+                                    d.writes, d.alpha_test, t.rows_uniform);
     if (clear_is_skipped) {
         raster::blend_long_rows<M>(d.out, pl, region, long_rows, long_count, d.sh, d.writes, d.alpha_test);
         return;
@@ -1227,7 +1228,7 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     // With blending on, transparent texels change nothing: only the opaque
     // box is visited. Blending off writes the whole frame.
     Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height,
-             f.first_alike.size() == static_cast<std::size_t>(f.height) ? f.first_alike.data() : nullptr};
+             f.first_alike.size() == static_cast<std::size_t>(f.height) ? f.first_alike.data() : nullptr, f.rows_uniform};
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);
