@@ -31,13 +31,15 @@ struct Frame {
     // dithered background a few rows all the way down. Empty until
     // note_repeated_rows.
     std::vector<std::int32_t> first_alike;
-    // Every row one colour (a streak of light fading down its length): a
-    // turned draw then looks a texel up by its row alone, its colour shaded
-    // once for the draw. False until note_repeated_rows.
-    bool rows_uniform = false;
+    // Where every row is one colour (a streak of light fading down its
+    // length), the colours, one a row and then the last seven times more, so
+    // eight can be read from any row: a turned draw then looks a texel up by
+    // its row alone, its colour shaded once for the draw. Empty otherwise,
+    // and until note_repeated_rows.
+    std::vector<std::int32_t> row_colours;
 };
 
-// Fills in f.first_alike and f.rows_uniform; the registry does so for every
+// Fills in f.first_alike and f.row_colours; the registry does so for every
 // frame it is given.
 void note_repeated_rows(Frame& f);
 

@@ -49,7 +49,7 @@ struct Texels {
     int width, height;
     int x0, y0, x1, y1;  // region, right/bottom exclusive
     const std::int32_t* first_alike = nullptr;  // per row, where known (Frame::first_alike)
-    bool rows_uniform = false;                  // every row one colour (Frame::rows_uniform)
+    const std::int32_t* row_colours = nullptr;  // where every row is one colour (Frame::row_colours)
 };
 
 // Whether v is a multiple of 2^-20 well inside 2^30: sums and differences of
@@ -600,7 +600,7 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
         .rows(d.cy1 - d.cy0 + 1, d.cy0, clear_is_skipped ? kShortRow : 0, short_rows, short_count, long_rows, long_count);
     if (short_count > 0)
         raster::blend_short_rows<M>(d.out, pl, region, short_rows, short_count, {d.cx0, d.cx1, d.cy0, d.cy1}, d.sh,
-                                    d.writes, d.alpha_test, t.rows_uniform);
+                                    d.writes, d.alpha_test, t.row_colours);
     if (clear_is_skipped) {
         raster::blend_long_rows<M>(d.out, pl, region, long_rows, long_count, d.sh, d.writes, d.alpha_test);
         return;
@@ -1324,7 +1324,8 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     // With blending on, transparent texels change nothing: only the opaque
     // box is visited. Blending off writes the whole frame.
     Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height,
-             f.first_alike.size() == static_cast<std::size_t>(f.height) ? f.first_alike.data() : nullptr, f.rows_uniform};
+             f.first_alike.size() == static_cast<std::size_t>(f.height) ? f.first_alike.data() : nullptr,
+             f.row_colours.empty() ? nullptr : f.row_colours.data()};
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);

@@ -2098,30 +2098,26 @@ VL_AVX2 void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl
 // row's end included. Where the plan allows, the rows' coordinates are
 // stepped instead (blend_stepped_short_rows).
 //
-// A frame whose rows are each one colour (rows_uniform) has them shaded once
-// for the draw, up to kMaxRowColours rows, and looked up by texel row alone.
+// A frame whose rows are each one colour (`row_colours`, Frame::row_colours)
+// has them shaded once for the draw, up to kMaxRowColours rows, and looked up
+// by texel row alone.
 constexpr int kMaxRowColours = 512;
 template <Blend M, bool Shaded>
 VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                               int count, const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test,
-                              bool rows_uniform) {
+                              const std::int32_t* row_colours) {
     // Stepping pays where the rows pair up: a narrow image, judged by its
     // middle row.
     ShortRowSteps plan;
     if (rows[count / 2].n <= 4 && plan.plan(pl, t, count, box)) {
-        if (rows_uniform && t.y1 <= kMaxRowColours) {
-            // Eight rows at a time, the last few past y1 read from rows
-            // within the region and never looked up.
+        if (row_colours && t.y1 <= kMaxRowColours) {
+            // Eight rows at a time, the last few past y1 never looked up.
             alignas(32) std::int32_t colours[kMaxRowColours + 8];
             const int y0 = static_cast<int>(t.y0), y1 = static_cast<int>(t.y1);
-            const auto* const column = reinterpret_cast<const std::int32_t*>(t.rgba) + static_cast<int>(t.x0);
             const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
-            for (int iy = y0; iy < y1; iy += 8) {
-                alignas(32) std::int32_t texel[8];
-                for (int i = 0; i < 8; ++i) std::memcpy(&texel[i], column + std::min(iy + i, y1 - 1) * t.width, 4);
+            for (int iy = y0; iy < y1; iy += 8)
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy),
-                                    shade8(_mm256_load_si256(reinterpret_cast<const __m256i*>(texel)), shade));
-            }
+                                    shade8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row_colours + iy)), shade));
             blend_stepped_short_rows<M, false, true>(picture, pl, t, plan, rows, count, sh, writes, alpha_test, colours);
             return;
         }
@@ -2195,16 +2191,17 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
 // Writes the short rows of a turned image, each pixel the texel gather_row
 // gives it, shaded, under a blend that passes clear texels over (any but
 // Replace without the alpha test). `picture` is a whole 640 x 480 picture.
-// `rows_uniform`: every row of the frame is one colour.
+// `row_colours`: where every row of the frame is one colour, the colours
+// (Frame::row_colours).
 template <Blend M>
 inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                              int count, [[maybe_unused]] const RowBox& box, const Shade& sh, unsigned writes,
-                             bool alpha_test, [[maybe_unused]] bool rows_uniform = false) {
+                             bool alpha_test, [[maybe_unused]] const std::int32_t* row_colours = nullptr) {
     [[maybe_unused]] const bool shaded = !sh.identity();
 #if defined(VL_RASTER_AVX2)
     if (avx2::available()) {
-        if (shaded) avx2::blend_short_rows<M, true>(picture, pl, t, rows, count, box, sh, writes, alpha_test, rows_uniform);
-        else avx2::blend_short_rows<M, false>(picture, pl, t, rows, count, box, sh, writes, alpha_test, rows_uniform);
+        if (shaded) avx2::blend_short_rows<M, true>(picture, pl, t, rows, count, box, sh, writes, alpha_test, row_colours);
+        else avx2::blend_short_rows<M, false>(picture, pl, t, rows, count, box, sh, writes, alpha_test, row_colours);
         return;
     }
 #endif

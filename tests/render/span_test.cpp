@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/assets.h"
 #include "runtime/random.h"
 #include "runtime/raster_span.h"
 
@@ -295,12 +296,22 @@ TEST(Span, GlyphRowsAreTheirTexelsPutPixelByPixel) {
 }
 #endif
 
+// A w x h frame's colours by row as the registry notes them
+// (Frame::row_colours), for a frame whose rows are each one colour.
+std::vector<std::int32_t> row_colours_of(const std::vector<std::uint8_t>& rgba, int w, int h) {
+    Frame f;
+    f.width = w, f.height = h, f.rgba = rgba;
+    note_repeated_rows(f);
+    EXPECT_EQ(f.row_colours.size(), static_cast<std::size_t>(h + 7));
+    return f.row_colours;
+}
+
 #if defined(__SSE2__)
 // An SSE2 short-row kernel as the others are called: it has no use for rows
 // each one colour.
 template <auto Kernel>
 void ignoring_uniform(std::uint8_t* p, const Placement& pl, const TexelRegion& t, const TurnedRow* rows, int count,
-                      const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test, bool) {
+                      const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test, const std::int32_t*) {
     Kernel(p, pl, t, rows, count, box, sh, writes, alpha_test);
 }
 #endif
@@ -318,8 +329,9 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
     // And a frame whose rows are each one colour, told so to the kernels.
     auto striped = pixels(rng, w * h);
     for (int i = 0; i < w * h; ++i) std::copy_n(&striped[static_cast<std::size_t>(i / w * w) * 4], 4, &striped[static_cast<std::size_t>(i) * 4]);
+    const std::vector<std::int32_t> striped_colours = row_colours_of(striped, w, h);
     using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const TurnedRow*, int, const RowBox&,
-                            const Shade&, unsigned, bool, bool);
+                            const Shade&, unsigned, bool, const std::int32_t*);
     struct Variant {
         const char* name;
         Kernel normal, masked, replace;
@@ -378,7 +390,7 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
             auto got = ground;
             const Kernel k = blend == Blend::Normal ? v.normal : blend == Blend::Masked ? v.masked : v.replace;
             k(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), {0, W - 1, 0, H - 1}, sh, writes, alpha_test,
-              uniform);
+              uniform ? striped_colours.data() : nullptr);
             ASSERT_EQ(where(want, got), "") << v.name << ", trial " << trial << ", blend " << static_cast<int>(blend);
         }
     }
@@ -552,6 +564,7 @@ TEST(Span, ShortTurnedRowsPickTheTexelsOfTheExactMapping) {
                                    static_cast<std::uint8_t>(y * 37), static_cast<std::uint8_t>(y % 7 == 3 ? 0 : 40 + y * 5)};
         std::copy_n(c, 4, &striped[static_cast<std::size_t>(i) * 4]);
     }
+    const std::vector<std::int32_t> striped_colours = row_colours_of(striped, w, h);
     struct Case {
         const char* what;
         double x, y, ox, oy, xs, ys, rot;
@@ -569,7 +582,7 @@ TEST(Span, ShortTurnedRowsPickTheTexelsOfTheExactMapping) {
         {"huge and turned", 320, 3e13 + 0.3, 15 - (3e13 + 0.3) / 1.7, 20, 1.7, 1, 90 + 1e-11, 320, 0, false},
     };
     using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const TurnedRow*, int, const RowBox&,
-                            const Shade&, unsigned, bool, bool);
+                            const Shade&, unsigned, bool, const std::int32_t*);
     std::vector<std::pair<const char*, Kernel>> kernels = {{"chosen", blend_short_rows<Blend::Replace>}};
 #if defined(__SSE2__)
     kernels.push_back({"sse2", ignoring_uniform<sse2::blend_short_rows<Blend::Replace, true>>});
@@ -616,7 +629,8 @@ TEST(Span, ShortTurnedRowsPickTheTexelsOfTheExactMapping) {
                 }
             for (const auto& [name, kernel] : kernels) {
                 std::vector<std::uint8_t> got(want.size(), 0);
-                kernel(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), box, sh, 0xF, true, uniform);
+                kernel(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), box, sh, 0xF, true,
+                       uniform ? striped_colours.data() : nullptr);
                 ASSERT_EQ(where(want, got), "") << name << ", " << c.what << ", nudged " << nudge << ", uniform " << uniform;
             }
         }
