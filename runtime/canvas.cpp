@@ -267,6 +267,10 @@ private:
     // first <= last (centres less a half, and the spare), which step by dt
     // from row to row. Adding the same step to both keeps them in order, so
     // they are sorted once.
+    //
+    // Every member is set by the constructor that takes the coordinate, and
+    // none before: zeroing the pair of axes first had cost a 2 x 2 turned
+    // draw some 7% of its time.
     struct Axis {
         Axis() = default;
         Axis(double v0, double along, double down, double a, double b, double c0) {
@@ -275,18 +279,19 @@ private:
                 // The coordinate hardly changes along a row: the centres do
                 // not narrow it.
                 v = v0, dv = down, lo_v = a - kSpare, hi_v = b + kSpare;
-                first = -HUGE_VAL, last = HUGE_VAL;
+                first = -HUGE_VAL, last = HUGE_VAL, dt = 0;
                 return;
             }
+            v = dv = lo_v = hi_v = 0;
             const double inv = 1 / along;
             double t1 = c0 + (a - v0) * inv, t2 = c0 + (b - v0) * inv;
             if (t2 < t1) std::swap(t1, t2);
             first = t1 - (kSpare + 0.5), last = t2 + (kSpare - 0.5);
             dt = -down * inv;
         }
-        bool flat = false;
-        double v = 0, dv = 0, lo_v = 0, hi_v = 0;
-        double first = 0, last = 0, dt = 0;
+        bool flat;
+        double v, dv, lo_v, hi_v;
+        double first, last, dt;
     };
     int cx0_, cx1_;
     Axis axis_[2];
