@@ -1792,10 +1792,13 @@ struct ShortRowSteps {
     std::int32_t to_y(int px, int py) const { return static_cast<std::int32_t>(wrap(px) * wrap(along_y) + wrap(py) * wrap(down_y)); }
     static std::uint32_t wrap(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 
-    int rx = 0, ry = 0, q = 0;
-    std::int32_t along_x = 0, along_y = 0, down_x = 0, down_y = 0, e_x = 0, e_y = 0, fraction = 0;
-    std::int32_t edge_x0 = 0, edge_x1 = 0, edge_y0 = 0, edge_y1 = 0;
-    alignas(32) std::int32_t start_x[8] = {}, start_y[8] = {};  // L0 + e of each lane, less the steps to (rx, ry)
+    // All set by a plan that succeeds; none before (ShortRowSteps{} zeroes
+    // them): a draw that plans its steps and then takes them does not clear
+    // them first, which had cost a rain streak 2% of its time.
+    int rx, ry, q;
+    std::int32_t along_x, along_y, down_x, down_y, e_x, e_y, fraction;
+    std::int32_t edge_x0, edge_x1, edge_y0, edge_y1;
+    alignas(32) std::int32_t start_x[8], start_y[8];  // L0 + e of each lane, less the steps to (rx, ry)
 };
 
 #if defined(__SSE2__)
@@ -1884,7 +1887,7 @@ template <Blend M, bool Shaded>
 inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                              int count, const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test) {
     const GroupMapper mapper(pl, t);
-    ShortRowSteps plan;
+    ShortRowSteps plan{};  // read whether or not it is taken
     const bool stepped = plan.plan(pl, t, count, box);
     const SteppedGroups steps(pl, plan, mapper);
     const __m128i shade = shade_lanes(sh);
