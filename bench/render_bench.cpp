@@ -137,9 +137,9 @@ BENCHMARK(BM_UprightMaskedBones);
 // spear volleys draw them: streaks squeezed to a tenth of their width and
 // stretched to twice their height, and spears at one and a half times their
 // size turned every way.
-void BM_TurnedSmallSprites(benchmark::State& state, bool streaks) {
+void BM_TurnedSmallSprites(benchmark::State& state, bool streaks, Image (*image)()) {
     auto canvas = std::make_unique<Canvas>();
-    const Image im = streaks ? bench::streak_image() : bench::spear_image();
+    const Image im = image();
     const auto sprites = bench::small_sprites(streaks);
     canvas->begin_frame();
     for (auto _ : state) {
@@ -149,8 +149,10 @@ void BM_TurnedSmallSprites(benchmark::State& state, bool streaks) {
     }
     state.SetItemsProcessed(state.iterations() * 100);
 }
-BENCHMARK_CAPTURE(BM_TurnedSmallSprites, streaks, true);
-BENCHMARK_CAPTURE(BM_TurnedSmallSprites, spears, false);
+BENCHMARK_CAPTURE(BM_TurnedSmallSprites, streaks, true, bench::streak_image);
+BENCHMARK_CAPTURE(BM_TurnedSmallSprites, spears, false, bench::spear_image);
+// The streaks as the game has them, each row one colour.
+BENCHMARK_CAPTURE(BM_TurnedSmallSprites, rain, true, bench::rain_image);
 
 // A blaster's beam: a long opaque image at twice its size, turned across the
 // whole screen and fading.

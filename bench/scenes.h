@@ -89,6 +89,17 @@ inline std::vector<Placed> bones(int n) {
 // one and a half times their size turned every way.
 inline Image streak_image() { return solid(30, 40, false, 15, 20); }
 inline Image spear_image() { return solid(48, 10, false, 24, 5); }
+// The game's own streak: white, each row one alpha, fading upwards.
+inline Image rain_image() {
+    Image im = solid(30, 40, false, 15, 20);
+    Frame& f = im.frames[0];
+    for (int i = 0; i < 30 * 40; ++i) {
+        std::uint8_t* d = &f.rgba[static_cast<std::size_t>(i) * 4];
+        d[0] = d[1] = d[2] = 255, d[3] = static_cast<std::uint8_t>(40 + i / 30 * 5);
+    }
+    note_repeated_rows(f);
+    return im;
+}
 inline std::vector<Placed> small_sprites(bool streaks) {
     Random rng(7);
     std::vector<Placed> out;

@@ -67,7 +67,15 @@ void note_repeated_rows(Frame& f) {
     const std::size_t row = static_cast<std::size_t>(std::max(f.width, 0)) * 4;
     f.first_alike.clear();
     f.rows_alike = false;
+    f.row_colours.clear();
     if (f.rgba.size() != row * h) return;
+    bool uniform = h > 0 && row > 0;
+    for (std::size_t i = 4; i < f.rgba.size() && uniform; i += 4)
+        if (i % row != 0) uniform = std::memcmp(&f.rgba[i], &f.rgba[i - 4], 4) == 0;
+    if (uniform) {
+        f.row_colours.resize(h + 7);
+        for (std::size_t y = 0; y < h + 7; ++y) std::memcpy(&f.row_colours[y], &f.rgba[std::min(y, h - 1) * row], 4);
+    }
     // Rows sorted by a hash of their bytes, then by place: rows alike lie
     // together, the first of them ahead, and only rows of one hash are
     // compared, each with the first rows of the others alike.

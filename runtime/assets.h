@@ -34,9 +34,16 @@ struct Frame {
     // Every row has the same bytes (a beam's strip): a texel depends on its
     // column alone. Set by note_repeated_rows.
     bool rows_alike = false;
+    // Where every row is one colour (a streak of light fading down its
+    // length), the colours, one a row and then the last seven times more, so
+    // eight can be read from any row: a turned draw then looks a texel up by
+    // its row alone, its colour shaded once for the draw. Empty otherwise,
+    // and until note_repeated_rows.
+    std::vector<std::int32_t> row_colours;
 };
 
-// Fills in f.first_alike; the registry does so for every frame it is given.
+// Fills in f.first_alike and f.row_colours; the registry does so for every
+// frame it is given.
 void note_repeated_rows(Frame& f);
 
 struct Image {

@@ -50,6 +50,7 @@ struct Texels {
     int x0, y0, x1, y1;  // region, right/bottom exclusive
     const std::int32_t* first_alike = nullptr;  // per row, where known (Frame::first_alike)
     bool rows_alike = false;                     // every row the same (Frame::rows_alike)
+    const std::int32_t* row_colours = nullptr;  // where every row is one colour (Frame::row_colours)
 };
 
 // Whether v is a multiple of 2^-20 well inside 2^30: sums and differences of
@@ -136,15 +137,7 @@ public:
             _mm_storel_epi64(reinterpret_cast<__m128i*>(px1 + k), last);
         }
 #endif
-        for (; k < count; ++k) {
-            const double from = std::max(x.first + k * x.dt, y.first + k * y.dt);
-            const double to = std::min(x.last + k * x.dt, y.last + k * y.dt);
-            // As above, a bound that is not a number gives way to cx0 or cx1.
-            const double lo = std::min(std::max(static_cast<double>(cx0_), from), cx1_ + 1.0);
-            const double hi = std::max(std::min(static_cast<double>(cx1_), to), cx0_ - 1.0);
-            const int lo_t = static_cast<int>(lo), hi_t = static_cast<int>(hi);
-            px0[k] = lo_t + (lo_t < lo), px1[k] = hi_t - (hi_t > hi);
-        }
+        for (; k < count; ++k) one(k, px0[k], px1[k]);
         // A coordinate that hardly changes along a row leaves a row all in
         // or all out.
         for (const Axis& a : axis_)
@@ -155,13 +148,130 @@ public:
                 }
     }
 
+    // The rows cy0 to cy0 + count - 1 with pixels in them, in order: those
+    // of `limit` pixels at most to `short_rows`, the others to `long_rows`.
+    // Each row's span is the one spans() gives it.
+    void rows(int count, int cy0, int limit, raster::TurnedRow* short_rows, int& short_count,
+              raster::TurnedRow* long_rows, int& long_count) const {
+#if defined(VL_RASTER_AVX2)
+        if (!axis_[0].flat && !axis_[1].flat && raster::avx2::available()) {
+            rows_by_fours(count, cy0, limit, short_rows, short_count, long_rows, long_count);
+            return;
+        }
+#endif
+        int first[H], last[H];
+        spans(count, first, last);
+        Sorter sort{cy0, limit, short_rows, long_rows};
+        for (int k = 0; k < count; ++k) sort(k, first[k], last[k]);
+        short_count = sort.short_count, long_count = sort.long_count;
+    }
+
 private:
     static constexpr double kSpare = 1.0 / 64;
     static constexpr int kBias = 1024;  // more than a row's pixels, and one
+
+    // Row k's span one row at a time, as spans() works it out two at a time.
+    void one(int k, int& px0, int& px1) const {
+        const Axis &x = axis_[0], &y = axis_[1];
+        const double from = std::max(x.first + k * x.dt, y.first + k * y.dt);
+        const double to = std::min(x.last + k * x.dt, y.last + k * y.dt);
+        // As there, a bound that is not a number gives way to cx0 or cx1.
+        const double lo = std::min(std::max(static_cast<double>(cx0_), from), cx1_ + 1.0);
+        const double hi = std::max(std::min(static_cast<double>(cx1_), to), cx0_ - 1.0);
+        const int lo_t = static_cast<int>(lo), hi_t = static_cast<int>(hi);
+        px0 = lo_t + (lo_t < lo), px1 = hi_t - (hi_t > hi);
+    }
+
+    // Sorts rows as they come, counting them in locals (no store to a row
+    // can change them).
+    struct Sorter {
+        int cy0, limit;
+        raster::TurnedRow *short_rows, *long_rows;
+        int short_count = 0, long_count = 0;
+        void operator()(int k, int px0, int px1) {
+            const int n = px1 - px0 + 1;
+            if (n <= 0) return;
+            if (n <= limit) short_rows[short_count++] = {cy0 + k, px0, n};
+            else long_rows[long_count++] = {cy0 + k, px0, n};
+        }
+    };
+
+#if defined(VL_RASTER_AVX2)
+    // rows() with the spans four rows at a time, by the same operations as
+    // spans() (so the same spans), and each four sorted as they come: where
+    // none is long, those with pixels are written to the short list at once,
+    // three ints a row in two stores; others go one by one. The list has room
+    // for the rows written past its end: no more than the rows before them.
+    // No axis may be flat.
+    VL_AVX2 void rows_by_fours(int count, int cy0, int limit, raster::TurnedRow* short_rows, int& short_count,
+                               raster::TurnedRow* long_rows, int& long_count) const {
+        static_assert(sizeof(raster::TurnedRow) == 12, "four rows are written as twelve ints");
+        // For each set of lanes with pixels, the lanes that move to the front.
+        alignas(16) static constexpr std::int32_t kToFront[16][4] = {
+            {0, 1, 2, 3}, {0, 1, 2, 3}, {1, 0, 2, 3}, {0, 1, 2, 3}, {2, 0, 1, 3}, {0, 2, 1, 3}, {1, 2, 0, 3}, {0, 1, 2, 3},
+            {3, 0, 1, 2}, {0, 3, 1, 2}, {1, 3, 0, 2}, {0, 1, 3, 2}, {2, 3, 0, 1}, {0, 2, 3, 1}, {1, 2, 3, 0}, {0, 1, 2, 3}};
+        const Axis &x = axis_[0], &y = axis_[1];
+        const __m256d first_x = _mm256_set1_pd(x.first), last_x = _mm256_set1_pd(x.last), step_x = _mm256_set1_pd(x.dt);
+        const __m256d first_y = _mm256_set1_pd(y.first), last_y = _mm256_set1_pd(y.last), step_y = _mm256_set1_pd(y.dt);
+        const __m256d left = _mm256_set1_pd(cx0_), past_right = _mm256_set1_pd(cx1_ + 1);
+        const __m256d before_left = _mm256_set1_pd(cx0_ - 1), right = _mm256_set1_pd(cx1_);
+        const __m256d four = _mm256_set1_pd(4), bias = _mm256_set1_pd(kBias);
+        const __m128i bias_i = _mm_set1_epi32(kBias), ones = _mm_set1_epi32(1), past_limit = _mm_set1_epi32(limit);
+        // (py, px0, n) of rows 0 to 3 from [py0..3 px0_0..3] and [n0..3 n0..3].
+        const __m256i take_0 = _mm256_setr_epi32(0, 4, 0, 1, 5, 0, 2, 6), take_n0 = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 0, 0);
+        const __m256i take_1 = _mm256_setr_epi32(0, 3, 7, 0, 0, 0, 0, 0), take_n1 = _mm256_setr_epi32(2, 0, 0, 3, 0, 0, 0, 0);
+        Sorter sort{cy0, limit, short_rows, long_rows};
+        __m256d row = _mm256_setr_pd(0, 1, 2, 3);
+        __m128i py = _mm_setr_epi32(cy0, cy0 + 1, cy0 + 2, cy0 + 3);
+        int k = 0;
+        for (; k + 4 <= count; k += 4, row = _mm256_add_pd(row, four), py = _mm_add_epi32(py, _mm_set1_epi32(4))) {
+            const __m256d dx = _mm256_mul_pd(row, step_x), dy = _mm256_mul_pd(row, step_y);
+            __m256d lo = _mm256_max_pd(_mm256_max_pd(_mm256_add_pd(first_x, dx), _mm256_add_pd(first_y, dy)), left);
+            __m256d hi = _mm256_min_pd(_mm256_min_pd(_mm256_add_pd(last_x, dx), _mm256_add_pd(last_y, dy)), right);
+            lo = _mm256_min_pd(lo, past_right), hi = _mm256_max_pd(hi, before_left);
+            const __m128i first = _mm_sub_epi32(bias_i, _mm256_cvttpd_epi32(_mm256_sub_pd(bias, lo)));
+            const __m128i last = _mm_sub_epi32(_mm256_cvttpd_epi32(_mm256_add_pd(hi, bias)), bias_i);
+            const __m128i n = _mm_add_epi32(_mm_sub_epi32(last, first), ones);
+            const int has_pixels = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(n, _mm_setzero_si128())));
+            if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(n, past_limit))) == 0) {
+                // None long: the rows with pixels moved to the front (most
+                // often all four), the others written past them and left.
+                const __m128i to_front = _mm_load_si128(reinterpret_cast<const __m128i*>(kToFront[has_pixels]));
+                const auto front = [&](__m128i v) VL_AVX2 {
+                    return _mm_castps_si128(_mm_permutevar_ps(_mm_castsi128_ps(v), to_front));
+                };
+                const __m256i at = _mm256_setr_m128i(front(py), front(first)), ns = _mm256_broadcastsi128_si256(front(n));
+                int* const out = &short_rows[sort.short_count].py;
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                                    _mm256_blend_epi32(_mm256_permutevar8x32_epi32(at, take_0),
+                                                       _mm256_permutevar8x32_epi32(ns, take_n0), 0x24));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8),
+                                 _mm256_castsi256_si128(_mm256_blend_epi32(_mm256_permutevar8x32_epi32(at, take_1),
+                                                                           _mm256_permutevar8x32_epi32(ns, take_n1), 0x09)));
+                sort.short_count += __builtin_popcount(static_cast<unsigned>(has_pixels));
+                continue;
+            }
+            alignas(16) int px0[4], px1[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(px0), first);
+            _mm_store_si128(reinterpret_cast<__m128i*>(px1), last);
+            for (int i = 0; i < 4; ++i) sort(k + i, px0[i], px1[i]);
+        }
+        for (; k < count; ++k) {
+            int px0, px1;
+            one(k, px0, px1);
+            sort(k, px0, px1);
+        }
+        short_count = sort.short_count, long_count = sort.long_count;
+    }
+#endif
     // Where along the row a coordinate lies in [a, b]: between the pixels
     // first <= last (centres less a half, and the spare), which step by dt
     // from row to row. Adding the same step to both keeps them in order, so
     // they are sorted once.
+    //
+    // Every member is set by the constructor that takes the coordinate, and
+    // none before: zeroing the pair of axes first had cost a 2 x 2 turned
+    // draw some 7% of its time.
     struct Axis {
         Axis() = default;
         Axis(double v0, double along, double down, double a, double b, double c0) {
@@ -170,18 +280,19 @@ private:
                 // The coordinate hardly changes along a row: the centres do
                 // not narrow it.
                 v = v0, dv = down, lo_v = a - kSpare, hi_v = b + kSpare;
-                first = -HUGE_VAL, last = HUGE_VAL;
+                first = -HUGE_VAL, last = HUGE_VAL, dt = 0;
                 return;
             }
+            v = dv = lo_v = hi_v = 0;
             const double inv = 1 / along;
             double t1 = c0 + (a - v0) * inv, t2 = c0 + (b - v0) * inv;
             if (t2 < t1) std::swap(t1, t2);
             first = t1 - (kSpare + 0.5), last = t2 + (kSpare - 0.5);
             dt = -down * inv;
         }
-        bool flat = false;
-        double v = 0, dv = 0, lo_v = 0, hi_v = 0;
-        double first = 0, last = 0, dt = 0;
+        bool flat;
+        double v, dv, lo_v, hi_v;
+        double first, last, dt;
     };
     int cx0_, cx1_;
     Axis axis_[2];
@@ -528,23 +639,14 @@ void draw_turned(const TexelDraw& d, const Texels& t, const Placement& pl) {
     // rows share a pixel, so the order does not matter).
     constexpr int kShortRow = 12;
     raster::TurnedRow short_rows[H], long_rows[H];
-    int short_count = 0, long_count = 0;
-    {
-        const int count = d.cy1 - d.cy0 + 1;
-        int first[H], last[H];
-        TurnedSpans(pl, region, d.cx0, d.cx1, d.cy0).spans(count, first, last);
-        for (int k = 0; k < count; ++k) {
-            const int py = d.cy0 + k, px0 = first[k], n = last[k] - px0 + 1;
-            if (n <= 0) continue;
-            // A short row goes in whole, clear texels where the frame does
-            // not lie: they give back the destination as it was.
-            if (clear_is_skipped && n <= kShortRow) short_rows[short_count++] = {py, px0, n};
-            else long_rows[long_count++] = {py, px0, n};
-        }
-    }
+    int short_count, long_count;
+    // A short row goes in whole, clear texels where the frame does not lie:
+    // they give back the destination as it was.
+    TurnedSpans(pl, region, d.cx0, d.cx1, d.cy0)
+        .rows(d.cy1 - d.cy0 + 1, d.cy0, clear_is_skipped ? kShortRow : 0, short_rows, short_count, long_rows, long_count);
     if (short_count > 0)
         raster::blend_short_rows<M>(d.out, pl, region, short_rows, short_count, {d.cx0, d.cx1, d.cy0, d.cy1}, d.sh,
-                                    d.writes, d.alpha_test);
+                                    d.writes, d.alpha_test, t.row_colours);
     if (clear_is_skipped) {
         raster::blend_long_rows<M>(d.out, pl, region, long_rows, long_count, d.sh, d.writes, d.alpha_test);
         return;
@@ -1271,7 +1373,7 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     // box is visited. Blending off writes the whole frame.
     Texels t{f.rgba.data(), f.width, f.height, 0, 0, f.width, f.height,
              f.first_alike.size() == static_cast<std::size_t>(f.height) ? f.first_alike.data() : nullptr,
-             f.rows_alike};
+             f.rows_alike, f.row_colours.empty() ? nullptr : f.row_colours.data()};
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);

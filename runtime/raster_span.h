@@ -1921,10 +1921,13 @@ struct ShortRowSteps {
     std::int32_t to_y(int px, int py) const { return static_cast<std::int32_t>(wrap(px) * wrap(along_y) + wrap(py) * wrap(down_y)); }
     static std::uint32_t wrap(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 
-    int rx = 0, ry = 0, q = 0;
-    std::int32_t along_x = 0, along_y = 0, down_x = 0, down_y = 0, e_x = 0, e_y = 0, fraction = 0;
-    std::int32_t edge_x0 = 0, edge_x1 = 0, edge_y0 = 0, edge_y1 = 0;
-    alignas(32) std::int32_t start_x[8] = {}, start_y[8] = {};  // L0 + e of each lane, less the steps to (rx, ry)
+    // All set by a plan that succeeds; none before (ShortRowSteps{} zeroes
+    // them): a draw that plans its steps and then takes them does not clear
+    // them first, which had cost a rain streak 2% of its time.
+    int rx, ry, q;
+    std::int32_t along_x, along_y, down_x, down_y, e_x, e_y, fraction;
+    std::int32_t edge_x0, edge_x1, edge_y0, edge_y1;
+    alignas(32) std::int32_t start_x[8], start_y[8];  // L0 + e of each lane, less the steps to (rx, ry)
 };
 
 #if defined(__SSE2__)
@@ -2013,7 +2016,7 @@ template <Blend M, bool Shaded>
 inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                              int count, const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test) {
     const GroupMapper mapper(pl, t);
-    ShortRowSteps plan;
+    ShortRowSteps plan{};  // read whether or not it is taken
     const bool stepped = plan.plan(pl, t, count, box);
     const SteppedGroups steps(pl, plan, mapper);
     const __m128i shade = shade_lanes(sh);
@@ -2046,12 +2049,26 @@ inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const T
 
 #if defined(VL_RASTER_AVX2)
 namespace avx2 {
+// Eight texels shaded as blend8 shades them.
+VL_AVX2 inline __m256i shade8(__m256i s, __m256i shade) {
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128), div = _mm256_set1_epi16(257);
+    const auto part = [&](__m256i x) VL_AVX2 {
+        return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, shade), half), div);
+    };
+    return _mm256_packus_epi16(part(_mm256_unpacklo_epi8(s, zero)), part(_mm256_unpackhi_epi8(s, zero)));
+}
+
 // sse2::SteppedGroups eight lanes at a time: a row's two groups, or the
-// groups of two rows of four pixels at most.
+// groups of two rows of four pixels at most. With RowColours the frame's
+// rows are each one colour, and a lane takes its texel row's colour from
+// `colours` (by texel row, shaded already), the exact mapping's texels
+// shaded as blend8 shades them: the same source either way.
+template <bool RowColours = false>
 class SteppedGroups {
 public:
-    VL_AVX2 SteppedGroups(const Placement& pl, const ShortRowSteps& steps, const GroupMapper& exact)
-        : pl_(pl), steps_(steps), exact_(exact),
+    VL_AVX2 SteppedGroups(const Placement& pl, const ShortRowSteps& steps, const GroupMapper& exact,
+                          const std::int32_t* colours = nullptr, __m256i shade = _mm256_setzero_si256())
+        : pl_(pl), steps_(steps), exact_(exact), colours_(colours), shade_(shade),
           start_x_(_mm256_load_si256(reinterpret_cast<const __m256i*>(steps.start_x))),
           start_y_(_mm256_load_si256(reinterpret_cast<const __m256i*>(steps.start_y))),
           two_e_x_(_mm256_set1_epi32(2 * steps.e_x)), two_e_y_(_mm256_set1_epi32(2 * steps.e_y)),
@@ -2070,7 +2087,7 @@ public:
             const Placement::Row r = pl_.row(py + 0.5);
             const __m256d sdy = _mm256_set1_pd(r.sdy), cdy = _mm256_set1_pd(r.cdy);
             const __m128i hi = m > 4 ? exact_.texels(sdy, cdy, px + 4) : _mm_setzero_si128();
-            return _mm256_and_si256(_mm256_setr_m128i(exact_.texels(sdy, cdy, px), hi), lanes);
+            return _mm256_and_si256(shaded(_mm256_setr_m128i(exact_.texels(sdy, cdy, px), hi)), lanes);
         }
         return gather(lx, ly, inside(lx, ly, lanes));
     }
@@ -2096,7 +2113,7 @@ public:
                 const Placement::Row r = pl_.row(row.py + 0.5);
                 return exact_.texels(_mm256_set1_pd(r.sdy), _mm256_set1_pd(r.cdy), row.px0);
             };
-            return _mm256_and_si256(_mm256_setr_m128i(exact(two[0]), exact(two[1])), lanes);
+            return _mm256_and_si256(shaded(_mm256_setr_m128i(exact(two[0]), exact(two[1]))), lanes);
         }
         return gather(lx, ly, inside(lx, ly, lanes));
     }
@@ -2116,13 +2133,23 @@ private:
     }
     // The texels of the lanes inside, the others clear.
     VL_AVX2 VL_GROUP_INLINE __m256i gather(__m256i lx, __m256i ly, __m256i inside) const {
+        if constexpr (RowColours)
+            return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), colours_, _mm256_sra_epi32(ly, shift_), inside, 4);
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sra_epi32(ly, shift_), width_), _mm256_sra_epi32(lx, shift_));
         return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels_, at, inside, 4);
+    }
+
+    // Texels as the lanes hold them: shaded where the colours are.
+    VL_AVX2 VL_GROUP_INLINE __m256i shaded(__m256i s) const {
+        if constexpr (!RowColours) return s;
+        return shade8(s, shade_);
     }
 
     const Placement& pl_;
     const ShortRowSteps& steps_;
     const GroupMapper& exact_;
+    const std::int32_t* colours_;
+    __m256i shade_;
     __m256i start_x_, start_y_, two_e_x_, two_e_y_, fraction_, edge_x0_, edge_x1_, edge_y0_, edge_y1_, width_;
     __m256i along_x_ = _mm256_set1_epi32(steps_.along_x), along_y_ = _mm256_set1_epi32(steps_.along_y);
     __m256i down_x_ = _mm256_set1_epi32(steps_.down_x), down_y_ = _mm256_set1_epi32(steps_.down_y);
@@ -2134,15 +2161,19 @@ private:
 // rows of four pixels at most together, one in each 128-bit half (blend8
 // works within the halves), others a group at a time. No two rows share a
 // pixel, lanes past a row's end included.
-template <Blend M, bool Shaded>
+//
+// With `colours` (by texel row, shaded) the frame's rows are each one
+// colour: the lanes take them by their texel row, already shaded.
+template <Blend M, bool Shaded, bool RowColours = false>
 VL_AVX2 void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t,
                                       const ShortRowSteps& plan, const TurnedRow* rows, int count, const Shade& sh,
-                                      unsigned writes, bool alpha_test) {
+                                      unsigned writes, bool alpha_test, const std::int32_t* colours = nullptr) {
+    static_assert(!(Shaded && RowColours), "row colours come shaded");
     const GroupMapper exact(pl, t);
-    const SteppedGroups steps(pl, plan, exact);
     const __m128i shade4 = sse2::shade_lanes(sh);
     const __m128i unwritten4 = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     const __m256i shade = _mm256_broadcastsi128_si256(shade4), unwritten = _mm256_broadcastsi128_si256(unwritten4);
+    const SteppedGroups<RowColours> steps(pl, plan, exact, colours, shade);
     const Blend8Constants k8 = kept_blend8_constants();
     const __m256i alpha = k8.opaque;
     const auto at = [&](int py, int px) {
@@ -2198,13 +2229,30 @@ VL_AVX2 void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl
 // its own constants in registers. No two groups share a pixel, lanes past a
 // row's end included. Where the plan allows, the rows' coordinates are
 // stepped instead (blend_stepped_short_rows).
+//
+// A frame whose rows are each one colour (`row_colours`, Frame::row_colours)
+// has them shaded once for the draw, up to kMaxRowColours rows, and looked up
+// by texel row alone.
+constexpr int kMaxRowColours = 512;
 template <Blend M, bool Shaded>
 VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
-                              int count, const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test) {
+                              int count, const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test,
+                              const std::int32_t* row_colours) {
     // Stepping pays where the rows pair up: a narrow image, judged by its
     // middle row.
     ShortRowSteps plan;
     if (rows[count / 2].n <= 4 && plan.plan(pl, t, count, box)) {
+        if (row_colours && t.y1 <= kMaxRowColours) {
+            // Eight rows at a time, the last few past y1 never looked up.
+            alignas(32) std::int32_t colours[kMaxRowColours + 8];
+            const int y0 = static_cast<int>(t.y0), y1 = static_cast<int>(t.y1);
+            const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
+            for (int iy = y0; iy < y1; iy += 8)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy),
+                                    shade8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row_colours + iy)), shade));
+            blend_stepped_short_rows<M, false, true>(picture, pl, t, plan, rows, count, sh, writes, alpha_test, colours);
+            return;
+        }
         blend_stepped_short_rows<M, Shaded>(picture, pl, t, plan, rows, count, sh, writes, alpha_test);
         return;
     }
@@ -2275,15 +2323,17 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
 // Writes the short rows of a turned image, each pixel the texel gather_row
 // gives it, shaded, under a blend that passes clear texels over (any but
 // Replace without the alpha test). `picture` is a whole 640 x 480 picture.
+// `row_colours`: where every row of the frame is one colour, the colours
+// (Frame::row_colours).
 template <Blend M>
 inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
                              int count, [[maybe_unused]] const RowBox& box, const Shade& sh, unsigned writes,
-                             bool alpha_test) {
+                             bool alpha_test, [[maybe_unused]] const std::int32_t* row_colours = nullptr) {
     [[maybe_unused]] const bool shaded = !sh.identity();
 #if defined(VL_RASTER_AVX2)
     if (avx2::available()) {
-        if (shaded) avx2::blend_short_rows<M, true>(picture, pl, t, rows, count, box, sh, writes, alpha_test);
-        else avx2::blend_short_rows<M, false>(picture, pl, t, rows, count, box, sh, writes, alpha_test);
+        if (shaded) avx2::blend_short_rows<M, true>(picture, pl, t, rows, count, box, sh, writes, alpha_test, row_colours);
+        else avx2::blend_short_rows<M, false>(picture, pl, t, rows, count, box, sh, writes, alpha_test, row_colours);
         return;
     }
 #endif

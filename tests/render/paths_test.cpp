@@ -118,6 +118,24 @@ Frame enlarged(Random& rng, const Frame& f, int k, bool ends) {
     return big;
 }
 
+// The frame with each row its first texel's colour all along.
+Frame stripes_of(const Frame& f) {
+    Frame out = f;
+    out.opaque_left = out.opaque_top = out.opaque_right = out.opaque_bottom = 0;
+    for (int y = 0; y < f.height; ++y) {
+        const bool opaque = f.rgba[static_cast<std::size_t>(y * f.width) * 4 + 3] > 0;
+        for (int x = 0; x < f.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * f.width + x);
+            std::copy_n(&f.rgba[(at - x) * 4], 4, &out.rgba[at * 4]);
+            out.mask[at] = opaque;
+        }
+        if (!opaque) continue;
+        if (out.opaque_right == 0) out.opaque_top = y;
+        out.opaque_right = f.width, out.opaque_bottom = y + 1;
+    }
+    return out;
+}
+
 // draw_image, pixel by pixel: every pixel whose centre maps into the frame
 // (into its opaque box with blending on), shaded, through put().
 void reference_image(Picture& p, const State& s, const Image& im, double x, double y, double xs, double ys,
@@ -354,8 +372,12 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                         im.frames[0] = enlarged(rng, im.frames[0], k, rng.integer(0, 1) == 0);
                         im.width *= k, im.height *= k;
                     }
+                    // Some frames have rows each one colour, as the rain's streaks
+                    // do: registered, a turned draw looks their texels up by row.
+                    const bool striped = rng.integer(0, 3) == 0;
+                    if (striped) im.frames[0] = stripes_of(im.frames[0]);
                     // Registered art knows its rows alike; other frames are compared row by row.
-                    if (strip || rng.integer(0, 1) == 0) note_repeated_rows(im.frames[0]);
+                    if (strip || striped || rng.integer(0, 1) == 0) note_repeated_rows(im.frames[0]);
                     im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
                     // Some positions a few ulps off whole and half pixels,
                     // so centres land that close to texel edges.

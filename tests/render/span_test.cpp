@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/assets.h"
 #include "runtime/random.h"
 #include "runtime/raster_span.h"
 
@@ -297,6 +298,26 @@ TEST(Span, GlyphRowsAreTheirTexelsPutPixelByPixel) {
 }
 #endif
 
+// A w x h frame's colours by row as the registry notes them
+// (Frame::row_colours), for a frame whose rows are each one colour.
+std::vector<std::int32_t> row_colours_of(const std::vector<std::uint8_t>& rgba, int w, int h) {
+    Frame f;
+    f.width = w, f.height = h, f.rgba = rgba;
+    note_repeated_rows(f);
+    EXPECT_EQ(f.row_colours.size(), static_cast<std::size_t>(h + 7));
+    return f.row_colours;
+}
+
+#if defined(__SSE2__)
+// An SSE2 short-row kernel as the others are called: it has no use for rows
+// each one colour.
+template <auto Kernel>
+void ignoring_uniform(std::uint8_t* p, const Placement& pl, const TexelRegion& t, const TurnedRow* rows, int count,
+                      const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test, const std::int32_t*) {
+    Kernel(p, pl, t, rows, count, box, sh, writes, alpha_test);
+}
+#endif
+
 // Short rows of a turned frame written by the group kernels against texel_at
 // and put(), over a whole picture: rows of 1 to 12 pixels, some running to the
 // picture's right edge and on its last row, so groups pair across rows, lanes
@@ -307,27 +328,36 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
     constexpr int W = 640, H = 480, w = 23, h = 17;
     Random rng(13);
     const auto frame = pixels(rng, w * h);
-    const TexelRegion t{frame.data(), w, 2, 21, 1, 16};
+    // And a frame whose rows are each one colour, told so to the kernels.
+    auto striped = pixels(rng, w * h);
+    for (int i = 0; i < w * h; ++i) std::copy_n(&striped[static_cast<std::size_t>(i / w * w) * 4], 4, &striped[static_cast<std::size_t>(i) * 4]);
+    const std::vector<std::int32_t> striped_colours = row_colours_of(striped, w, h);
     using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const TurnedRow*, int, const RowBox&,
-                            const Shade&, unsigned, bool);
+                            const Shade&, unsigned, bool, const std::int32_t*);
     struct Variant {
         const char* name;
         Kernel normal, masked, replace;
     };
     std::vector<Variant> variants = {
         {"chosen", blend_short_rows<Blend::Normal>, blend_short_rows<Blend::Masked>, blend_short_rows<Blend::Replace>}};
-#if defined(__SSE2__)
-    variants.push_back({"sse2", sse2::blend_short_rows<Blend::Normal, true>, sse2::blend_short_rows<Blend::Masked, true>,
-                        sse2::blend_short_rows<Blend::Replace, true>});
-#endif
 #if defined(VL_RASTER_AVX2)
     if (avx2::available())
         variants.push_back({"avx2", avx2::blend_short_rows<Blend::Normal, true>,
                             avx2::blend_short_rows<Blend::Masked, true>, avx2::blend_short_rows<Blend::Replace, true>});
 #endif
+#if defined(__SSE2__)
+    variants.push_back({"sse2", ignoring_uniform<sse2::blend_short_rows<Blend::Normal, true>>,
+                        ignoring_uniform<sse2::blend_short_rows<Blend::Masked, true>>,
+                        ignoring_uniform<sse2::blend_short_rows<Blend::Replace, true>>});
+#endif
     const std::vector<std::uint8_t> ground = pixels(rng, W * H);
     int covered = 0, edge = 0;
-    for (int trial = 0; trial < 48; ++trial) {
+    for (int trial = 0; trial < 96; ++trial) {
+        // Every other pair of trials on the striped frame, in rows short
+        // enough to be stepped in pairs.
+        const bool uniform = trial / 2 % 2 == 1;
+        const std::vector<std::uint8_t>& texels = uniform ? striped : frame;
+        const TexelRegion t{texels.data(), w, 2, 21, 1, 16};
         Placement pl;
         // Near the right edge and the bottom every other trial.
         const bool corner = trial % 2 == 1;
@@ -336,7 +366,7 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
         // Rows about the placement, or ending at the picture's right edge.
         std::vector<TurnedRow> rows;
         for (int py = std::max(0, static_cast<int>(pl.y) - 40); py < std::min(H, static_cast<int>(pl.y) + 40); ++py) {
-            const int n = static_cast<int>(rng.integer(1, 12));
+            const int n = static_cast<int>(rng.integer(1, uniform && py % 9 != 0 ? 4 : 12));
             const int near = std::clamp(static_cast<int>(pl.x + rng.real(-30, 30)), 0, W - n);
             rows.push_back({py, static_cast<int>(rng.integer(0, 2) == 0 ? W - n - rng.integer(0, 3) : near), n});
         }
@@ -354,14 +384,15 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
                 edge += row.px0 + 4 > W || row.py == H - 1;
                 with_blend(blend, [&](auto mode) {
                     put_shaded<decltype(mode)::value>(&want[(static_cast<std::size_t>(row.py) * W + row.px0 + i) * 4],
-                                                      &frame[static_cast<std::size_t>(iy * w + ix) * 4], true, sh, writes,
+                                                      &texels[static_cast<std::size_t>(iy * w + ix) * 4], true, sh, writes,
                                                       alpha_test);
                 });
             }
         for (const Variant& v : variants) {
             auto got = ground;
             const Kernel k = blend == Blend::Normal ? v.normal : blend == Blend::Masked ? v.masked : v.replace;
-            k(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), {0, W - 1, 0, H - 1}, sh, writes, alpha_test);
+            k(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), {0, W - 1, 0, H - 1}, sh, writes, alpha_test,
+              uniform ? striped_colours.data() : nullptr);
             ASSERT_EQ(where(want, got), "") << v.name << ", trial " << trial << ", blend " << static_cast<int>(blend);
         }
     }
@@ -532,8 +563,18 @@ TEST(Span, LongTurnedRowsPickTheTexelsOfTheExactMapping) {
 // which are mapped exactly. Every kernel the machine can run is checked.
 TEST(Span, ShortTurnedRowsPickTheTexelsOfTheExactMapping) {
     constexpr int W = 640, H = 480, w = 30, h = 40;
-    const std::vector<std::uint8_t> frame = located_frame(w, h);
-    const TexelRegion regions[] = {{frame.data(), w, 0, w, 0, h}, {frame.data(), w, 2, 28, 1, 39}};
+    const std::vector<std::uint8_t> located = located_frame(w, h);
+    // Rows each one colour, told so to the kernels, which then shade each
+    // texel row's colour once: its colour says which row it is, its alpha
+    // is 0 on a few rows so some shaded lanes are clear.
+    std::vector<std::uint8_t> striped(located.size());
+    for (int i = 0; i < w * h; ++i) {
+        const int y = i / w;
+        const std::uint8_t c[4] = {static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(255 - y),
+                                   static_cast<std::uint8_t>(y * 37), static_cast<std::uint8_t>(y % 7 == 3 ? 0 : 40 + y * 5)};
+        std::copy_n(c, 4, &striped[static_cast<std::size_t>(i) * 4]);
+    }
+    const std::vector<std::int32_t> striped_colours = row_colours_of(striped, w, h);
     struct Case {
         const char* what;
         double x, y, ox, oy, xs, ys, rot;
@@ -551,20 +592,24 @@ TEST(Span, ShortTurnedRowsPickTheTexelsOfTheExactMapping) {
         {"huge and turned", 320, 3e13 + 0.3, 15 - (3e13 + 0.3) / 1.7, 20, 1.7, 1, 90 + 1e-11, 320, 0, false},
     };
     using Kernel = void (*)(std::uint8_t*, const Placement&, const TexelRegion&, const TurnedRow*, int, const RowBox&,
-                            const Shade&, unsigned, bool);
+                            const Shade&, unsigned, bool, const std::int32_t*);
     std::vector<std::pair<const char*, Kernel>> kernels = {{"chosen", blend_short_rows<Blend::Replace>}};
 #if defined(__SSE2__)
-    kernels.push_back({"sse2", sse2::blend_short_rows<Blend::Replace, false>});
+    kernels.push_back({"sse2", ignoring_uniform<sse2::blend_short_rows<Blend::Replace, true>>});
 #endif
 #if defined(VL_RASTER_AVX2)
-    if (avx2::available()) kernels.push_back({"avx2", avx2::blend_short_rows<Blend::Replace, false>});
+    if (avx2::available()) kernels.push_back({"avx2", avx2::blend_short_rows<Blend::Replace, true>});
 #endif
     Random rng(37);
     int covered = 0;
+    for (const bool uniform : {false, true})
     for (const Case& c : cases)
         for (int nudge = -3; nudge <= 3; ++nudge) {
             const Placement pl = nudged(c.x, c.y, c.ox, c.oy, c.xs, c.ys, c.rot, nudge);
+            const std::vector<std::uint8_t>& frame = uniform ? striped : located;
+            const TexelRegion regions[] = {{frame.data(), w, 0, w, 0, h}, {frame.data(), w, 2, 28, 1, 39}};
             const TexelRegion& t = regions[(nudge + 3) % 2];
+            const Shade sh = uniform ? Shade{200, 255, 90, 170} : Shade{};
             // Each row's covered pixels, cut to a few anywhere about them.
             const int x0 = std::max(0, c.cx - 60), x1 = std::min(W - 1, c.cx + 60);
             std::vector<TurnedRow> rows;
@@ -588,16 +633,18 @@ TEST(Span, ShortTurnedRowsPickTheTexelsOfTheExactMapping) {
                     int ix, iy;
                     if (!pl.texel_at(px + 0.5, row.py + 0.5, w, h, ix, iy)) continue;
                     if (ix < t.x0 || ix >= t.x1 || iy < t.y0 || iy >= t.y1) continue;
-                    std::memcpy(&want[(static_cast<std::size_t>(row.py) * W + px) * 4], &frame[static_cast<std::size_t>((iy * w + ix) * 4)], 4);
+                    put_shaded<Blend::Replace>(&want[(static_cast<std::size_t>(row.py) * W + px) * 4],
+                                               &frame[static_cast<std::size_t>((iy * w + ix) * 4)], uniform, sh, 0xF, true);
                     ++covered;
                 }
             for (const auto& [name, kernel] : kernels) {
                 std::vector<std::uint8_t> got(want.size(), 0);
-                kernel(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), box, Shade{}, 0xF, true);
-                ASSERT_EQ(where(want, got), "") << name << ", " << c.what << ", nudged " << nudge;
+                kernel(got.data(), pl, t, rows.data(), static_cast<int>(rows.size()), box, sh, 0xF, true,
+                       uniform ? striped_colours.data() : nullptr);
+                ASSERT_EQ(where(want, got), "") << name << ", " << c.what << ", nudged " << nudge << ", uniform " << uniform;
             }
         }
-    EXPECT_GT(covered, 5000);  // the rows do land on the frame
+    EXPECT_GT(covered, 10000);  // the rows do land on the frame
 }
 
 }  // namespace
