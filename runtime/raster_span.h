@@ -2132,9 +2132,25 @@ private:
             lanes);
     }
     // The texels of the lanes inside, the others clear.
+    //
+    // By texel row, eight lanes seldom reach more than a few rows (the rain's
+    // pair of rows two or three): the eight colours from three rows above
+    // the first lane's, kept within the region's rows, permuted into the
+    // lanes, which the hardware gather takes many times as long to do. Where
+    // a lane inside lies outside those eight rows it is gathered after all.
+    // The colours are shaded from y0 to past y1 + 6 (blend_short_rows), so
+    // the eight are there to load from any first row in y0 to y1 - 1.
     VL_AVX2 VL_GROUP_INLINE __m256i gather(__m256i lx, __m256i ly, __m256i inside) const {
-        if constexpr (RowColours)
-            return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), colours_, _mm256_sra_epi32(ly, shift_), inside, 4);
+        if constexpr (RowColours) {
+            const __m256i iy = _mm256_sra_epi32(ly, shift_);
+            const int first = std::min(std::max(_mm256_cvtsi256_si32(iy) - 3, row0_), row1_);
+            const __m256i lane = _mm256_sub_epi32(iy, _mm256_set1_epi32(first));
+            if (_mm256_testz_si256(lane, _mm256_and_si256(inside, _mm256_set1_epi32(~7))))
+                return _mm256_and_si256(
+                    _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours_ + first)), lane),
+                    inside);
+            return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), colours_, iy, inside, 4);
+        }
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sra_epi32(ly, shift_), width_), _mm256_sra_epi32(lx, shift_));
         return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels_, at, inside, 4);
     }
@@ -2153,6 +2169,8 @@ private:
     __m256i start_x_, start_y_, two_e_x_, two_e_y_, fraction_, edge_x0_, edge_x1_, edge_y0_, edge_y1_, width_;
     __m256i along_x_ = _mm256_set1_epi32(steps_.along_x), along_y_ = _mm256_set1_epi32(steps_.along_y);
     __m256i down_x_ = _mm256_set1_epi32(steps_.down_x), down_y_ = _mm256_set1_epi32(steps_.down_y);
+    // The region's first and last texel rows.
+    int row0_ = (steps_.edge_y0 + 1) >> steps_.q, row1_ = (steps_.edge_y1 >> steps_.q) - 1;
     __m128i shift_;
     const int* texels_;
 };
@@ -2243,13 +2261,16 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
     ShortRowSteps plan;
     if (rows[count / 2].n <= 4 && plan.plan(pl, t, count, box)) {
         if (row_colours && t.y1 <= kMaxRowColours) {
-            // Eight rows at a time, the last few past y1 never looked up.
-            alignas(32) std::int32_t colours[kMaxRowColours + 8];
+            // Eight rows at a time, and eight clear past them: the lanes load
+            // eight from any row of the region, those past y1 never taken.
+            alignas(32) std::int32_t colours[kMaxRowColours + 16];
             const int y0 = static_cast<int>(t.y0), y1 = static_cast<int>(t.y1);
             const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
-            for (int iy = y0; iy < y1; iy += 8)
+            int iy = y0;
+            for (; iy < y1; iy += 8)
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy),
                                     shade8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row_colours + iy)), shade));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy), _mm256_setzero_si256());
             blend_stepped_short_rows<M, false, true>(picture, pl, t, plan, rows, count, sh, writes, alpha_test, colours);
             return;
         }

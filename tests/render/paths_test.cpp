@@ -385,7 +385,9 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
                     // Squeezed rows read their texels in windows, mirrored ones backwards.
                     const double xs =
                         pick(rng, {1, 1, -1, 2, 1.5, 0.1, 0.5, 0.7, -0.7, 4, -2, 1e-7, 1e7, rng.real(-3, 3)});
-                    const double ys = pick(rng, {1, 1, -1, 2, 1.5, 0.5, 0.7, -0.7, 4, 1e-7, rng.real(-3, 3)});
+                    // At 0.4 two short rows can cover eight texel rows, just
+                    // more than a turned draw of a striped frame takes at once.
+                    const double ys = pick(rng, {1, 1, -1, 2, 1.5, 0.5, 0.7, -0.7, 4, 0.4, 1e-7, rng.real(-3, 3)});
                     // 90 + 1e-11 turns so little off a quarter that a frame
                     // coordinate is all but constant along a row.
                     const double rot = pick(rng, {0, 0, 90, 180, 270, -90, 344, 30, 90 + 1e-11, 90 - 1e-11, 180 + 1e-9,
