@@ -32,6 +32,25 @@ inline int to_int(double v, int lo, int hi) {
     return static_cast<int>(v);
 }
 
+// to_int(std::floor(v) + add, lo, hi) and the same of std::ceil, through a
+// conversion where v is well inside int range: without SSE4.1's rounding
+// instruction the library's floor is a dozen dependent instructions, and
+// a small draw rounds several bounds.
+inline int floor_to(double v, int add, int lo, int hi) {
+    if (!(std::fabs(v) < 1e9)) return to_int(std::floor(v) + add, lo, hi);
+    int f = static_cast<int>(v);
+    f -= static_cast<double>(f) > v;
+    f += add;
+    return f < lo ? lo : (f > hi ? hi : f);
+}
+inline int ceil_to(double v, int add, int lo, int hi) {
+    if (!(std::fabs(v) < 1e9)) return to_int(std::ceil(v) + add, lo, hi);
+    int f = static_cast<int>(v);
+    f += static_cast<double>(f) < v;
+    f += add;
+    return f < lo ? lo : (f > hi ? hi : f);
+}
+
 // The first pixel whose centre is at or right of v: ceil(v - 0.5).
 inline double first_pixel(double v) { return std::ceil(v - 0.5); }
 
@@ -55,7 +74,8 @@ struct Texels {
 // such values with whole and half pixels are exact in doubles.
 inline bool on_fine_grid(double v) {
     const double scaled = v * 1048576.0;
-    return std::fabs(v) < 1073741824.0 && scaled == std::floor(scaled);
+    // Well inside 2^30, v * 2^20 converts to a 64-bit integer exactly.
+    return std::fabs(v) < 1073741824.0 && scaled == static_cast<double>(static_cast<std::int64_t>(scaled));
 }
 
 // A slope along a row with its inverse, worked out once per draw.
@@ -275,8 +295,8 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         // the covered columns step by one from where it reaches x0 and
         // follow without being looked up.
         const double a = pl.ox + 0.5 - pl.x;
-        first = to_int(std::ceil(t.x0 - a), cx0, cx1 + 1);
-        last = to_int(std::ceil(t.x1 - a) - 1, cx0 - 1, cx1);
+        first = ceil_to(t.x0 - a, 0, cx0, cx1 + 1);
+        last = ceil_to(t.x1 - a, -1, cx0 - 1, cx1);
         if (first > last) return;
         valid = last - first + 1;
         columns.assign(1, static_cast<int>(a + first));
@@ -365,12 +385,16 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         // again as a new one, which costs a group's blend worked out twice,
         // never a wrong pixel.
         struct Class {
-            int key = -1, tail = -1;
+            int key, tail;
         };
         struct Run {
             int first, last, next, texel_row;  // texel_row < 0: not the class's first run
         };
+        // A class's key is a texel row no later than the rows of its class,
+        // so only the first t.y1 places of the table are ever looked at:
+        // a small image starts only those.
         Class open[64];
+        std::fill_n(open, std::min(64, t.y1), Class{-1, -1});
         Run runs[H];
         int count = 0;
         // The run being extended, kept here: the class of the row above,
@@ -563,13 +587,25 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                  const raster::Shade& shade, const RowNotes& notes) {
     // Target rows and columns the region can reach.
     double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
-    for (int corner = 0; corner < 4; ++corner) {
-        double wx, wy;
-        pl.world(corner & 1 ? t.x1 : t.x0, corner & 2 ? t.y1 : t.y0, wx, wy);
-        minx = std::min(minx, wx), maxx = std::max(maxx, wx);
-        miny = std::min(miny, wy), maxy = std::max(maxy, wy);
+    const double sx0 = (t.x0 - pl.ox) * pl.xs, sx1 = (t.x1 - pl.ox) * pl.xs;
+    const double sy0 = (t.y0 - pl.oy) * pl.ys, sy1 = (t.y1 - pl.oy) * pl.ys;
+    if (pl.s == 0 && std::isfinite(sx0) && std::isfinite(sx1) && std::isfinite(sy0) && std::isfinite(sy1)) {
+        // Unturned or upside down, c is 1 or -1 and the sine's part of each
+        // corner a zero (of either sign, which rounding down gives back the
+        // same): x and y each come from one end of the region or the other.
+        const double ax = pl.x + pl.c * sx0, bx = pl.x + pl.c * sx1;
+        const double ay = pl.y + pl.c * sy0, by = pl.y + pl.c * sy1;
+        minx = std::min(ax, bx), maxx = std::max(ax, bx);
+        miny = std::min(ay, by), maxy = std::max(ay, by);
+    } else {
+        for (int corner = 0; corner < 4; ++corner) {
+            double wx, wy;
+            pl.world(corner & 1 ? t.x1 : t.x0, corner & 2 ? t.y1 : t.y0, wx, wy);
+            minx = std::min(minx, wx), maxx = std::max(maxx, wx);
+            miny = std::min(miny, wy), maxy = std::max(maxy, wy);
+        }
+        if (!(maxx >= minx) || !(maxy >= miny)) return;
     }
-    if (!(maxx >= minx) || !(maxy >= miny)) return;
     const TexelDraw d{dst.rgba.data(),
                       t.rgba,
                       static_cast<std::size_t>(t.width),
@@ -577,10 +613,10 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                       pen.alpha_test,
                       shade,
                       !shade.identity(),
-                      to_int(std::floor(minx) - 1, 0, W),
-                      to_int(std::floor(maxx) + 1, -1, W - 1),
-                      to_int(std::floor(miny) - 1, 0, H),
-                      to_int(std::floor(maxy) + 1, -1, H - 1)};
+                      floor_to(minx, -1, 0, W),
+                      floor_to(maxx, 1, -1, W - 1),
+                      floor_to(miny, -1, 0, H),
+                      floor_to(maxy, 1, -1, H - 1)};
     if (d.cx0 > d.cx1 || d.cy0 > d.cy1) return;
     if (notes.ink) notes.ink->add(d.cy0, d.cy1, d.cx0, d.cx1);
     const auto draw_rows = [&](const TexelDraw& rows, bool write_deferred = true) {
@@ -884,7 +920,7 @@ void RowNotes::before_overwrite(Picture& p, int y, int x0, int x1) const {
     if (lowered) lowered->set(static_cast<std::size_t>(y));
 }
 
-void RowNotes::before(Picture& p, int y0, int y1) const {
+void RowNotes::note_rows(Picture& p, int y0, int y1) const {
     if (deferred) deferred->write(p, y0, y1);
     if (lowered)
         for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) lowered->set(static_cast<std::size_t>(y));
@@ -894,14 +930,15 @@ RowNotes Canvas::notes_for(const Pen& p) {
     RowNotes n;
     if (p.writes & 7) n.ink = &target_ink();
     if (on_screen_) return n;
-    // Only these read or write the destination's alpha: a normal blend
-    // that leaves alpha alone takes its factors from the source.
-    if (((p.writes & 8) || p.blend == Blend::Masked) && deferred_alpha_.rows.any()) n.deferred = &deferred_alpha_;
     // A normal blend over alpha 255 gives 255; blending off and the masked
     // blend write alphas of their own.
     if ((p.writes & 8) && p.blend != Blend::Normal) n.lowered = &alpha_lowered_;
-    if (p.blend == Blend::Masked && deferred_alpha_.value == 0 && deferred_alpha_.rows.any())
-        n.unchanged = &deferred_alpha_.bare;
+    // Only these read or write the destination's alpha: a normal blend
+    // that leaves alpha alone takes its factors from the source.
+    if (!(p.writes & 8) && p.blend != Blend::Masked) return n;
+    if (!deferred_alpha_.rows.any()) return n;
+    n.deferred = &deferred_alpha_;
+    if (p.blend == Blend::Masked && deferred_alpha_.value == 0) n.unchanged = &deferred_alpha_.bare;
     return n;
 }
 

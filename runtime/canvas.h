@@ -131,7 +131,10 @@ struct RowNotes {
     const std::bitset<Picture::kHeight>* unchanged = nullptr;
     // The target's ink, when the draw writes colour (on the screen too).
     Ink* ink = nullptr;
-    void before(Picture& p, int y0, int y1) const;
+    void before(Picture& p, int y0, int y1) const {
+        if (deferred || lowered) note_rows(p, y0, y1);  // most draws have neither
+    }
+    void note_rows(Picture& p, int y0, int y1) const;
     // The same for a draw that is about to overwrite every channel it writes,
     // alpha included, on the pixels [x0, x1] of row y whatever they hold.
     void before_overwrite(Picture& p, int y, int x0, int x1) const;
