@@ -279,6 +279,45 @@ void texel_indices(int* out, int v0, int count, double o, double m, double p, do
     }
 }
 
+// Whether any of the columns (a, b] is missing (-1), and whether any does
+// not follow the one before: nonzero counts, not how many. Four at a time
+// with SSE2: a wide draw has hundreds.
+struct ColumnsBetween {
+    int gaps = 0, jumps = 0;
+};
+inline ColumnsBetween columns_between(const int* out, int a, int b) {
+    ColumnsBetween c;
+    int k = a + 1;
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi32(1);
+    __m128i differ = _mm_setzero_si128(), signs = _mm_setzero_si128();
+    for (; k + 4 <= b + 1; k += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k - 1));
+        differ = _mm_or_si128(differ, _mm_xor_si128(v, _mm_add_epi32(before, one)));
+        signs = _mm_or_si128(signs, v);
+    }
+    c.gaps = _mm_movemask_ps(_mm_castsi128_ps(signs)) != 0;
+    c.jumps = _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) != 0xFFFF;
+#endif
+    for (; k <= b; ++k) {
+        c.gaps |= out[k] < 0;
+        c.jumps |= out[k] != out[k - 1] + 1;
+    }
+    return c;
+}
+
+// to[i] = 4 * columns[i], the byte offset of each texel in its row.
+inline void byte_offsets(std::int32_t* to, const int* columns, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_slli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + i)), 2));
+#endif
+    for (; i < n; ++i) to[i] = columns[i] * 4;
+}
+
 // No rotation but quarter turns of 0 or 180: the texel column depends only
 // on the target column and the texel row only on the target row, so both are
 // looked up once. The values are the same expression the per-pixel test
@@ -312,13 +351,9 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         while (a < count && out[a] < 0) ++a;
         if (a == count) return;
         while (out[b] < 0) --b;
-        int gaps = 0, jumps = 0;
-        for (int k = a + 1; k <= b; ++k) {
-            gaps += out[k] < 0;
-            jumps += out[k] != out[k - 1] + 1;
-        }
-        first = cx0 + a, last = cx0 + b, valid = b - a + 1 - gaps;
-        contiguous = jumps == 0;
+        const ColumnsBetween between = columns_between(out, a, b);
+        first = cx0 + a, last = cx0 + b, valid = b - a + 1 - between.gaps;
+        contiguous = between.jumps == 0;
     }
     // The columns a row covers run without a gap (the mapping is monotonic),
     // so each row is one span: read straight from the texel row where the
@@ -356,8 +391,7 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     alignas(16) std::uint8_t gathered[W * 4];
     int gathered_row = -1;  // the texel row `gathered` holds; stretched rows repeat it
     std::int32_t offsets[W];  // of each gathered texel in its row (a row's bytes fit easily)
-    if (one_span && !contiguous)
-        for (int i = 0; i < n; ++i) offsets[i] = col[first + i] * 4;
+    if (one_span && !contiguous) byte_offsets(offsets, col + first, n);
     static_assert(raster::RowTexels::kMax >= W);
     const raster::RowTexels gather(offsets, one_span && !contiguous ? n : 0, t.width);
     const auto span_of = [&](int iy) {
@@ -846,9 +880,10 @@ void Canvas::reset_state() {
     masked_ = false;
     alpha_test_ = false;
     write_r_ = write_g_ = write_b_ = write_a_ = true;
+    pen_ = make_pen();
 }
 
-raster::Pen Canvas::pen() const {
+raster::Pen Canvas::make_pen() const {
     Pen p;
     p.blend = !blend_ ? Blend::Replace : (masked_ ? Blend::Masked : Blend::Normal);
     p.alpha_test = alpha_test_;
@@ -1277,11 +1312,12 @@ void Canvas::show_view(const View& v) {
     screen_ink_.all();
 }
 
-void Canvas::set_blend(bool on) { blend_ = on; }
-void Canvas::set_masked_blend(bool on) { masked_ = on; }
-void Canvas::set_alpha_test(bool on) { alpha_test_ = on; }
+void Canvas::set_blend(bool on) { blend_ = on, pen_ = make_pen(); }
+void Canvas::set_masked_blend(bool on) { masked_ = on, pen_ = make_pen(); }
+void Canvas::set_alpha_test(bool on) { alpha_test_ = on, pen_ = make_pen(); }
 void Canvas::set_color_write(bool r, bool g, bool b, bool a) {
     write_r_ = r, write_g_ = g, write_b_ = b, write_a_ = a;
+    pen_ = make_pen();
 }
 
 // --- Images --------------------------------------------------------------------

@@ -314,7 +314,12 @@ private:
     }
     bool reduce_flashing_ = false;
     void reset_state();
-    raster::Pen pen() const;
+    // The draw state as the kernels take it, worked out when it changes
+    // (every state setter and reset_state, which also follows each change
+    // of target), not on every draw.
+    raster::Pen pen_;
+    raster::Pen make_pen() const;
+    const raster::Pen& pen() const { return pen_; }
 };
 
 }  // namespace vl
