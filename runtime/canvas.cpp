@@ -383,7 +383,20 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     // gives it at the row's centre, all of them first in the same way as
     // the columns.
     int texel_rows[H];
-    texel_indices(texel_rows, d.cy0, d.cy1 - d.cy0 + 1, pl.oy, pl.c, pl.y, pl.s * (pl.x - pl.x), pl.iys, t.y0, t.y1);
+    if (pl.c == 1 && pl.iys == 1 && on_fine_grid(pl.y) && on_fine_grid(pl.oy)) {
+        // Unturned at scale 1 on such positions, as the columns above: the
+        // row under py is oy + 0.5 - y + py, exactly, so the rows covered
+        // step by one from where it reaches y0 (the sine's part is a zero).
+        const double b = pl.oy + 0.5 - pl.y;
+        const int top = ceil_to(t.y0 - b, 0, d.cy0, d.cy1 + 1), bottom = ceil_to(t.y1 - b, -1, d.cy0 - 1, d.cy1);
+        int k = 0;
+        for (; k < top - d.cy0; ++k) texel_rows[k] = -1;
+        for (int row = top <= bottom ? static_cast<int>(b + top) : 0; k <= bottom - d.cy0; ++k) texel_rows[k] = row++;
+        for (; k <= d.cy1 - d.cy0; ++k) texel_rows[k] = -1;
+    } else {
+        texel_indices(texel_rows, d.cy0, d.cy1 - d.cy0 + 1, pl.oy, pl.c, pl.y, pl.s * (pl.x - pl.x), pl.iys, t.y0,
+                      t.y1);
+    }
     const auto row_at = [&](int py, int& iy) {
         iy = texel_rows[py - d.cy0];
         return iy >= 0;
@@ -404,7 +417,15 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     // Rows narrower than this gain less from a group's blend shared across
     // the draw than the classes cost them a row.
     constexpr int kClassWorthPixels = 16;
-    if (M == Blend::Normal && one_span && t.first_alike && d.cy1 > d.cy0 && n >= kClassWorthPixels) {
+    // Where no row of the region is like an earlier one (a label, a
+    // figure's part), every row would be a class of its own: the rows
+    // below, which the classes would not join, go row by row.
+    const auto rows_alike = [&] {
+        for (int y = t.y0; y < t.y1; ++y)
+            if (t.first_alike[y] != y) return true;
+        return false;
+    };
+    if (M == Blend::Normal && one_span && t.first_alike && d.cy1 > d.cy0 && n >= kClassWorthPixels && rows_alike()) {
         // Rows anywhere in the draw whose texel rows have the same bytes (a
         // dithered background repeats two rows all the way down, a bone its
         // shaft) are written together, each group's part of the blend worked
