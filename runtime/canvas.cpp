@@ -700,18 +700,28 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
     const DeferredAlpha& deferred = *notes.deferred;
     const bool by_column = pl.s == 0 || pl.c == 0;
     enum Rows { skipped, inside, whole };
+    // Rows in the picture, so the bits are read without the bounds test.
     const auto rows_at = [&](int y, int& x0, int& x1) {
         const auto row = static_cast<std::size_t>(y);
-        if (unchanged.test(row)) return skipped;
-        if (!by_column || !deferred.inside.test(row)) return whole;
+        if (unchanged[row]) return skipped;
+        if (!by_column || !deferred.inside[row]) return whole;
         x0 = std::max<int>(d.cx0, deferred.inside_x0[row]), x1 = std::min<int>(d.cx1, deferred.inside_x1[row]);
         return x0 <= x1 ? inside : skipped;
+    };
+    // Whether row y has the inside of the row above, which it then
+    // shares, clipped as well: the box's inside is the same span row after
+    // row, so most rows of a run are told by this alone.
+    const auto same_inside = [&](int y) {
+        const auto row = static_cast<std::size_t>(y);
+        return !unchanged[row] && deferred.inside[row] && deferred.inside_x0[row] == deferred.inside_x0[row - 1] &&
+               deferred.inside_x1[row] == deferred.inside_x1[row - 1];
     };
     for (int y = d.cy0; y <= d.cy1;) {
         int x0 = 0, x1 = -1;
         const Rows kind = rows_at(y, x0, x1);
         int end = y;
         for (int a = 0, b = -1; end < d.cy1; ++end) {
+            if (kind == inside && same_inside(end + 1)) continue;
             const Rows next = rows_at(end + 1, a, b);
             if (next != kind || (kind == inside && (a != x0 || b != x1))) break;
         }
