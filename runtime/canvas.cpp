@@ -338,13 +338,16 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         last = ceil_to(t.x1 - a, -1, cx0 - 1, cx1);
         if (first > last) return;
         valid = last - first + 1;
-        columns.assign(1, static_cast<int>(a + first));
+        // The scratch never shrinks: a draw after a narrower one would
+        // otherwise clear what it grows by, only to overwrite it.
+        if (columns.empty()) columns.resize(1);
+        columns[0] = static_cast<int>(a + first);
     } else {
         // Every column first, as local() maps the row's centres (on the
         // draw's own y), then where they lie: the ends, and whether any
         // column between them is missing or does not follow the one before.
         const int count = cx1 - cx0 + 1;
-        columns.resize(static_cast<std::size_t>(count));
+        if (columns.size() < static_cast<std::size_t>(count)) columns.resize(static_cast<std::size_t>(count));
         int* const out = columns.data();
         texel_indices(out, cx0, count, pl.ox, pl.c, pl.x, -pl.row(pl.y).sdy, pl.ixs, t.x0, t.x1);
         int a = 0, b = count - 1;
@@ -1359,12 +1362,20 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     const Pen p = pen();
     const int a8 = raster::alpha8(alpha);
     if (p.blend != Blend::Replace && a8 == 0) return;
-    // The frame's whole part, wrapped over the frames.
-    const double n = static_cast<double>(image.frames.size()), whole = std::floor(frame);
-    // fmod gives back what lies in [0, n) as it is.
-    double i = whole >= 0 && whole < n ? whole : std::fmod(whole, n);
-    if (i < 0) i += n;
-    const Frame& f = image.frames[std::min(static_cast<std::size_t>(i), image.frames.size() - 1)];
+    // The frame's whole part, wrapped over the frames. An index in [0, n)
+    // is its own frame: its whole part is where the conversion cuts it.
+    const double n = static_cast<double>(image.frames.size());
+    std::size_t index = 0;
+    if (frame >= 0 && frame < n) {
+        index = static_cast<std::size_t>(frame);
+    } else {
+        const double whole = std::floor(frame);
+        // fmod gives back what lies in [0, n) as it is.
+        double i = whole >= 0 && whole < n ? whole : std::fmod(whole, n);
+        if (i < 0) i += n;
+        index = static_cast<std::size_t>(i);
+    }
+    const Frame& f = image.frames[std::min(index, image.frames.size() - 1)];
     if (f.width <= 0 || f.height <= 0 || f.rgba.size() != static_cast<std::size_t>(f.width) * f.height * 4) return;
     Placement pl;
     if (!pl.set(x, y, image.xorigin, image.yorigin, xscale, yscale, rotation, turn_for(rotation))) return;
