@@ -73,9 +73,11 @@ struct Texels {
 // Whether v is a multiple of 2^-20 well inside 2^30: sums and differences of
 // such values with whole and half pixels are exact in doubles.
 inline bool on_fine_grid(double v) {
-    const double scaled = v * 1048576.0;
-    // Well inside 2^30, v * 2^20 converts to a 64-bit integer exactly.
-    return std::fabs(v) < 1073741824.0 && scaled == static_cast<double>(static_cast<std::int64_t>(scaled));
+    // Added to 1.5 * 2^32, a value well inside 2^30 lands where doubles are
+    // 2^-20 apart, so it comes back as it was only if it is on that grid:
+    // two additions, where converting to an integer and back is slower.
+    constexpr double kGrid = 6442450944.0;
+    return std::fabs(v) < 1073741824.0 && (v + kGrid) - kGrid == v;
 }
 
 // A slope along a row with its inverse, worked out once per draw.
