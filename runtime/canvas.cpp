@@ -957,10 +957,12 @@ bool DeferredAlpha::note_inside(int y, int x0, int x1) {
 }
 
 void DeferredAlpha::write(Picture& p, int y0, int y1) {
+    // Rows in the picture: their bits are read without the bounds test,
+    // and most rows a draw covers were written by an earlier one.
     for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) {
         const auto row = static_cast<std::size_t>(y);
-        if (!rows.test(row)) continue;
-        if (inside.test(row)) {
+        if (!rows[row]) continue;
+        if (inside[row]) {
             // The inside's bytes hold its alpha already.
             const int x0 = inside_x0[row], x1 = inside_x1[row];
             raster::store_span(pixel(p, 0, y), x0, 0, 0, 0, value, 8);
@@ -994,7 +996,7 @@ void RowNotes::before_overwrite(Picture& p, int y, int x0, int x1) const {
 void RowNotes::note_rows(Picture& p, int y0, int y1) const {
     if (deferred) deferred->write(p, y0, y1);
     if (lowered)
-        for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) lowered->set(static_cast<std::size_t>(y));
+        for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) (*lowered)[static_cast<std::size_t>(y)] = true;
 }
 
 RowNotes Canvas::notes_for(const Pen& p) {
