@@ -396,7 +396,13 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         const int top = ceil_to(t.y0 - b, 0, d.cy0, d.cy1 + 1), bottom = ceil_to(t.y1 - b, -1, d.cy0 - 1, d.cy1);
         int k = 0;
         for (; k < top - d.cy0; ++k) texel_rows[k] = -1;
-        for (int row = top <= bottom ? static_cast<int>(b + top) : 0; k <= bottom - d.cy0; ++k) texel_rows[k] = row++;
+        int row = top <= bottom ? static_cast<int>(b + top) : 0;
+#if defined(__SSE2__)
+        __m128i rows4 = _mm_add_epi32(_mm_set1_epi32(row), _mm_set_epi32(3, 2, 1, 0));
+        for (; k + 4 <= bottom - d.cy0 + 1; k += 4, row += 4, rows4 = _mm_add_epi32(rows4, _mm_set1_epi32(4)))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(texel_rows + k), rows4);
+#endif
+        for (; k <= bottom - d.cy0; ++k) texel_rows[k] = row++;
         for (; k <= d.cy1 - d.cy0; ++k) texel_rows[k] = -1;
     } else {
         texel_indices(texel_rows, d.cy0, d.cy1 - d.cy0 + 1, pl.oy, pl.c, pl.y, pl.s * (pl.x - pl.x), pl.iys, t.y0,
