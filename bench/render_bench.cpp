@@ -243,6 +243,27 @@ BENCHMARK_CAPTURE(BM_TinyDraws, unturned, 0, 0);
 BENCHMARK_CAPTURE(BM_TinyDraws, turned, 344, 0);
 BENCHMARK_CAPTURE(BM_TinyDraws, off_picture, 0, 1000);
 
+// The status bar's labels as it draws them: a thousand draws of an 18 x 10
+// image whose rows are noted, at whole pixels and scale 1, its black shadow
+// (tinted) and itself, so what a small draw does besides its pixels shows
+// on the path such draws take.
+void BM_LabelDraws(benchmark::State& state, Rgb tint) {
+    auto canvas = std::make_unique<Canvas>();
+    Image im = solid(18, 10, false, 0, 0);
+    note_repeated_rows(im.frames[0]);
+    Random rng(12);
+    std::vector<std::pair<double, double>> at;
+    for (int i = 0; i < 1000; ++i) at.emplace_back(static_cast<double>(rng.integer(0, 620)), static_cast<double>(rng.integer(0, 470)));
+    canvas->begin_frame();
+    for (auto _ : state) {
+        for (const auto& [x, y] : at) canvas->draw_image(im, 0, x, y, 1, 1, 0, tint);
+        benchmark::DoNotOptimize(canvas->room_frame().rgba.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK_CAPTURE(BM_LabelDraws, shadow, colors::black);
+BENCHMARK_CAPTURE(BM_LabelDraws, plain, colors::white);
+
 // The glitch overlay's frame: copy the frame, then every row back at its own
 // shift.
 void BM_RowShiftCopy(benchmark::State& state) {

@@ -32,6 +32,25 @@ inline int to_int(double v, int lo, int hi) {
     return static_cast<int>(v);
 }
 
+// to_int(std::floor(v) + add, lo, hi) and the same of std::ceil, through a
+// conversion where v is well inside int range: without SSE4.1's rounding
+// instruction the library's floor is a dozen dependent instructions, and
+// a small draw rounds several bounds.
+inline int floor_to(double v, int add, int lo, int hi) {
+    if (!(std::fabs(v) < 1e9)) return to_int(std::floor(v) + add, lo, hi);
+    int f = static_cast<int>(v);
+    f -= static_cast<double>(f) > v;
+    f += add;
+    return f < lo ? lo : (f > hi ? hi : f);
+}
+inline int ceil_to(double v, int add, int lo, int hi) {
+    if (!(std::fabs(v) < 1e9)) return to_int(std::ceil(v) + add, lo, hi);
+    int f = static_cast<int>(v);
+    f += static_cast<double>(f) < v;
+    f += add;
+    return f < lo ? lo : (f > hi ? hi : f);
+}
+
 // The first pixel whose centre is at or right of v: ceil(v - 0.5).
 inline double first_pixel(double v) { return std::ceil(v - 0.5); }
 
@@ -56,8 +75,11 @@ struct Texels {
 // Whether v is a multiple of 2^-20 well inside 2^30: sums and differences of
 // such values with whole and half pixels are exact in doubles.
 inline bool on_fine_grid(double v) {
-    const double scaled = v * 1048576.0;
-    return std::fabs(v) < 1073741824.0 && scaled == std::floor(scaled);
+    // Added to 1.5 * 2^32, a value well inside 2^30 lands where doubles are
+    // 2^-20 apart, so it comes back as it was only if it is on that grid:
+    // two additions, where converting to an integer and back is slower.
+    constexpr double kGrid = 6442450944.0;
+    return std::fabs(v) < 1073741824.0 && (v + kGrid) - kGrid == v;
 }
 
 // A slope along a row with its inverse, worked out once per draw.
@@ -371,6 +393,45 @@ void texel_indices(int* out, int v0, int count, double o, double m, double p, do
     }
 }
 
+// Whether any of the columns (a, b] is missing (-1), and whether any does
+// not follow the one before: nonzero counts, not how many. Four at a time
+// with SSE2: a wide draw has hundreds.
+struct ColumnsBetween {
+    int gaps = 0, jumps = 0;
+};
+inline ColumnsBetween columns_between(const int* out, int a, int b) {
+    ColumnsBetween c;
+    int k = a + 1;
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi32(1);
+    __m128i differ = _mm_setzero_si128(), signs = _mm_setzero_si128();
+    for (; k + 4 <= b + 1; k += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k - 1));
+        differ = _mm_or_si128(differ, _mm_xor_si128(v, _mm_add_epi32(before, one)));
+        signs = _mm_or_si128(signs, v);
+    }
+    c.gaps = _mm_movemask_ps(_mm_castsi128_ps(signs)) != 0;
+    c.jumps = _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) != 0xFFFF;
+#endif
+    for (; k <= b; ++k) {
+        c.gaps |= out[k] < 0;
+        c.jumps |= out[k] != out[k - 1] + 1;
+    }
+    return c;
+}
+
+// to[i] = 4 * columns[i], the byte offset of each texel in its row.
+inline void byte_offsets(std::int32_t* to, const int* columns, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_slli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + i)), 2));
+#endif
+    for (; i < n; ++i) to[i] = columns[i] * 4;
+}
+
 // No rotation but quarter turns of 0 or 180: the texel column depends only
 // on the target column and the texel row only on the target row, so both are
 // looked up once. The values are the same expression the per-pixel test
@@ -387,30 +448,29 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         // the covered columns step by one from where it reaches x0 and
         // follow without being looked up.
         const double a = pl.ox + 0.5 - pl.x;
-        first = to_int(std::ceil(t.x0 - a), cx0, cx1 + 1);
-        last = to_int(std::ceil(t.x1 - a) - 1, cx0 - 1, cx1);
+        first = ceil_to(t.x0 - a, 0, cx0, cx1 + 1);
+        last = ceil_to(t.x1 - a, -1, cx0 - 1, cx1);
         if (first > last) return;
         valid = last - first + 1;
-        columns.assign(1, static_cast<int>(a + first));
+        // The scratch never shrinks: a draw after a narrower one would
+        // otherwise clear what it grows by, only to overwrite it.
+        if (columns.empty()) columns.resize(1);
+        columns[0] = static_cast<int>(a + first);
     } else {
         // Every column first, as local() maps the row's centres (on the
         // draw's own y), then where they lie: the ends, and whether any
         // column between them is missing or does not follow the one before.
         const int count = cx1 - cx0 + 1;
-        columns.resize(static_cast<std::size_t>(count));
+        if (columns.size() < static_cast<std::size_t>(count)) columns.resize(static_cast<std::size_t>(count));
         int* const out = columns.data();
         texel_indices(out, cx0, count, pl.ox, pl.c, pl.x, -pl.row(pl.y).sdy, pl.ixs, t.x0, t.x1);
         int a = 0, b = count - 1;
         while (a < count && out[a] < 0) ++a;
         if (a == count) return;
         while (out[b] < 0) --b;
-        int gaps = 0, jumps = 0;
-        for (int k = a + 1; k <= b; ++k) {
-            gaps += out[k] < 0;
-            jumps += out[k] != out[k - 1] + 1;
-        }
-        first = cx0 + a, last = cx0 + b, valid = b - a + 1 - gaps;
-        contiguous = jumps == 0;
+        const ColumnsBetween between = columns_between(out, a, b);
+        first = cx0 + a, last = cx0 + b, valid = b - a + 1 - between.gaps;
+        contiguous = between.jumps == 0;
     }
     // The columns a row covers run without a gap (the mapping is monotonic),
     // so each row is one span: read straight from the texel row where the
@@ -440,7 +500,26 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     // gives it at the row's centre, all of them first in the same way as
     // the columns.
     int texel_rows[H];
-    texel_indices(texel_rows, d.cy0, d.cy1 - d.cy0 + 1, pl.oy, pl.c, pl.y, pl.s * (pl.x - pl.x), pl.iys, t.y0, t.y1);
+    if (pl.c == 1 && pl.iys == 1 && on_fine_grid(pl.y) && on_fine_grid(pl.oy)) {
+        // Unturned at scale 1 on such positions, as the columns above: the
+        // row under py is oy + 0.5 - y + py, exactly, so the rows covered
+        // step by one from where it reaches y0 (the sine's part is a zero).
+        const double b = pl.oy + 0.5 - pl.y;
+        const int top = ceil_to(t.y0 - b, 0, d.cy0, d.cy1 + 1), bottom = ceil_to(t.y1 - b, -1, d.cy0 - 1, d.cy1);
+        int k = 0;
+        for (; k < top - d.cy0; ++k) texel_rows[k] = -1;
+        int row = top <= bottom ? static_cast<int>(b + top) : 0;
+#if defined(__SSE2__)
+        __m128i rows4 = _mm_add_epi32(_mm_set1_epi32(row), _mm_set_epi32(3, 2, 1, 0));
+        for (; k + 4 <= bottom - d.cy0 + 1; k += 4, row += 4, rows4 = _mm_add_epi32(rows4, _mm_set1_epi32(4)))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(texel_rows + k), rows4);
+#endif
+        for (; k <= bottom - d.cy0; ++k) texel_rows[k] = row++;
+        for (; k <= d.cy1 - d.cy0; ++k) texel_rows[k] = -1;
+    } else {
+        texel_indices(texel_rows, d.cy0, d.cy1 - d.cy0 + 1, pl.oy, pl.c, pl.y, pl.s * (pl.x - pl.x), pl.iys, t.y0,
+                      t.y1);
+    }
     const auto row_at = [&](int py, int& iy) {
         iy = texel_rows[py - d.cy0];
         return iy >= 0;
@@ -448,8 +527,7 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     alignas(16) std::uint8_t gathered[W * 4];
     int gathered_row = -1;  // the texel row `gathered` holds; stretched rows repeat it
     std::int32_t offsets[W];  // of each gathered texel in its row (a row's bytes fit easily)
-    if (one_span && !contiguous)
-        for (int i = 0; i < n; ++i) offsets[i] = col[first + i] * 4;
+    if (one_span && !contiguous) byte_offsets(offsets, col + first, n);
     static_assert(raster::RowTexels::kMax >= W);
     const raster::RowTexels gather(offsets, one_span && !contiguous ? n : 0, t.width);
     const auto span_of = [&](int iy) {
@@ -462,7 +540,15 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
     // Rows narrower than this gain less from a group's blend shared across
     // the draw than the classes cost them a row.
     constexpr int kClassWorthPixels = 16;
-    if (M == Blend::Normal && one_span && t.first_alike && d.cy1 > d.cy0 && n >= kClassWorthPixels) {
+    // Where no row of the region is like an earlier one (a label, a
+    // figure's part), every row would be a class of its own: the rows
+    // below, which the classes would not join, go row by row.
+    const auto rows_alike = [&] {
+        for (int y = t.y0; y < t.y1; ++y)
+            if (t.first_alike[y] != y) return true;
+        return false;
+    };
+    if (M == Blend::Normal && one_span && t.first_alike && d.cy1 > d.cy0 && n >= kClassWorthPixels && rows_alike()) {
         // Rows anywhere in the draw whose texel rows have the same bytes (a
         // dithered background repeats two rows all the way down, a bone its
         // shaft) are written together, each group's part of the blend worked
@@ -477,12 +563,16 @@ void draw_unturned(const TexelDraw& d, std::vector<int>& columns, const Texels& 
         // again as a new one, which costs a group's blend worked out twice,
         // never a wrong pixel.
         struct Class {
-            int key = -1, tail = -1;
+            int key, tail;
         };
         struct Run {
             int first, last, next, texel_row;  // texel_row < 0: not the class's first run
         };
+        // A class's key is a texel row no later than the rows of its class,
+        // so only the first t.y1 places of the table are ever looked at:
+        // a small image starts only those.
         Class open[64];
+        std::fill_n(open, std::min(64, t.y1), Class{-1, -1});
         Run runs[H];
         int count = 0;
         // The run being extended, kept here: the class of the row above,
@@ -668,13 +758,25 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                  const raster::Shade& shade, const RowNotes& notes) {
     // Target rows and columns the region can reach.
     double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
-    for (int corner = 0; corner < 4; ++corner) {
-        double wx, wy;
-        pl.world(corner & 1 ? t.x1 : t.x0, corner & 2 ? t.y1 : t.y0, wx, wy);
-        minx = std::min(minx, wx), maxx = std::max(maxx, wx);
-        miny = std::min(miny, wy), maxy = std::max(maxy, wy);
+    const double sx0 = (t.x0 - pl.ox) * pl.xs, sx1 = (t.x1 - pl.ox) * pl.xs;
+    const double sy0 = (t.y0 - pl.oy) * pl.ys, sy1 = (t.y1 - pl.oy) * pl.ys;
+    if (pl.s == 0 && std::isfinite(sx0) && std::isfinite(sx1) && std::isfinite(sy0) && std::isfinite(sy1)) {
+        // Unturned or upside down, c is 1 or -1 and the sine's part of each
+        // corner a zero (of either sign, which rounding down gives back the
+        // same): x and y each come from one end of the region or the other.
+        const double ax = pl.x + pl.c * sx0, bx = pl.x + pl.c * sx1;
+        const double ay = pl.y + pl.c * sy0, by = pl.y + pl.c * sy1;
+        minx = std::min(ax, bx), maxx = std::max(ax, bx);
+        miny = std::min(ay, by), maxy = std::max(ay, by);
+    } else {
+        for (int corner = 0; corner < 4; ++corner) {
+            double wx, wy;
+            pl.world(corner & 1 ? t.x1 : t.x0, corner & 2 ? t.y1 : t.y0, wx, wy);
+            minx = std::min(minx, wx), maxx = std::max(maxx, wx);
+            miny = std::min(miny, wy), maxy = std::max(maxy, wy);
+        }
+        if (!(maxx >= minx) || !(maxy >= miny)) return;
     }
-    if (!(maxx >= minx) || !(maxy >= miny)) return;
     const TexelDraw d{dst.rgba.data(),
                       t.rgba,
                       static_cast<std::size_t>(t.width),
@@ -682,10 +784,10 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                       pen.alpha_test,
                       shade,
                       !shade.identity(),
-                      to_int(std::floor(minx) - 1, 0, W),
-                      to_int(std::floor(maxx) + 1, -1, W - 1),
-                      to_int(std::floor(miny) - 1, 0, H),
-                      to_int(std::floor(maxy) + 1, -1, H - 1)};
+                      floor_to(minx, -1, 0, W),
+                      floor_to(maxx, 1, -1, W - 1),
+                      floor_to(miny, -1, 0, H),
+                      floor_to(maxy, 1, -1, H - 1)};
     if (d.cx0 > d.cx1 || d.cy0 > d.cy1) return;
     if (notes.ink) notes.ink->add(d.cy0, d.cy1, d.cx0, d.cx1);
     const auto draw_rows = [&](const TexelDraw& rows, bool write_deferred = true) {
@@ -714,18 +816,28 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
     const DeferredAlpha& deferred = *notes.deferred;
     const bool by_column = pl.s == 0 || pl.c == 0;
     enum Rows { skipped, inside, whole };
+    // Rows in the picture, so the bits are read without the bounds test.
     const auto rows_at = [&](int y, int& x0, int& x1) {
         const auto row = static_cast<std::size_t>(y);
-        if (unchanged.test(row)) return skipped;
-        if (!by_column || !deferred.inside.test(row)) return whole;
+        if (unchanged[row]) return skipped;
+        if (!by_column || !deferred.inside[row]) return whole;
         x0 = std::max<int>(d.cx0, deferred.inside_x0[row]), x1 = std::min<int>(d.cx1, deferred.inside_x1[row]);
         return x0 <= x1 ? inside : skipped;
+    };
+    // Whether row y has the inside of the row above, which it then
+    // shares, clipped as well: the box's inside is the same span row after
+    // row, so most rows of a run are told by this alone.
+    const auto same_inside = [&](int y) {
+        const auto row = static_cast<std::size_t>(y);
+        return !unchanged[row] && deferred.inside[row] && deferred.inside_x0[row] == deferred.inside_x0[row - 1] &&
+               deferred.inside_x1[row] == deferred.inside_x1[row - 1];
     };
     for (int y = d.cy0; y <= d.cy1;) {
         int x0 = 0, x1 = -1;
         const Rows kind = rows_at(y, x0, x1);
         int end = y;
         for (int a = 0, b = -1; end < d.cy1; ++end) {
+            if (kind == inside && same_inside(end + 1)) continue;
             const Rows next = rows_at(end + 1, a, b);
             if (next != kind || (kind == inside && (a != x0 || b != x1))) break;
         }
@@ -915,9 +1027,10 @@ void Canvas::reset_state() {
     masked_ = false;
     alpha_test_ = false;
     write_r_ = write_g_ = write_b_ = write_a_ = true;
+    pen_ = make_pen();
 }
 
-raster::Pen Canvas::pen() const {
+raster::Pen Canvas::make_pen() const {
     Pen p;
     p.blend = !blend_ ? Blend::Replace : (masked_ ? Blend::Masked : Blend::Normal);
     p.alpha_test = alpha_test_;
@@ -955,10 +1068,12 @@ bool DeferredAlpha::note_inside(int y, int x0, int x1) {
 }
 
 void DeferredAlpha::write(Picture& p, int y0, int y1) {
+    // Rows in the picture: their bits are read without the bounds test,
+    // and most rows a draw covers were written by an earlier one.
     for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) {
         const auto row = static_cast<std::size_t>(y);
-        if (!rows.test(row)) continue;
-        if (inside.test(row)) {
+        if (!rows[row]) continue;
+        if (inside[row]) {
             // The inside's bytes hold its alpha already.
             const int x0 = inside_x0[row], x1 = inside_x1[row];
             raster::store_span(pixel(p, 0, y), x0, 0, 0, 0, value, 8);
@@ -989,24 +1104,25 @@ void RowNotes::before_overwrite(Picture& p, int y, int x0, int x1) const {
     if (lowered) lowered->set(static_cast<std::size_t>(y));
 }
 
-void RowNotes::before(Picture& p, int y0, int y1) const {
+void RowNotes::note_rows(Picture& p, int y0, int y1) const {
     if (deferred) deferred->write(p, y0, y1);
     if (lowered)
-        for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) lowered->set(static_cast<std::size_t>(y));
+        for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y) (*lowered)[static_cast<std::size_t>(y)] = true;
 }
 
 RowNotes Canvas::notes_for(const Pen& p) {
     RowNotes n;
     if (p.writes & 7) n.ink = &target_ink();
     if (on_screen_) return n;
-    // Only these read or write the destination's alpha: a normal blend
-    // that leaves alpha alone takes its factors from the source.
-    if (((p.writes & 8) || p.blend == Blend::Masked) && deferred_alpha_.rows.any()) n.deferred = &deferred_alpha_;
     // A normal blend over alpha 255 gives 255; blending off and the masked
     // blend write alphas of their own.
     if ((p.writes & 8) && p.blend != Blend::Normal) n.lowered = &alpha_lowered_;
-    if (p.blend == Blend::Masked && deferred_alpha_.value == 0 && deferred_alpha_.rows.any())
-        n.unchanged = &deferred_alpha_.bare;
+    // Only these read or write the destination's alpha: a normal blend
+    // that leaves alpha alone takes its factors from the source.
+    if (!(p.writes & 8) && p.blend != Blend::Masked) return n;
+    if (!deferred_alpha_.rows.any()) return n;
+    n.deferred = &deferred_alpha_;
+    if (p.blend == Blend::Masked && deferred_alpha_.value == 0) n.unchanged = &deferred_alpha_.bare;
     return n;
 }
 
@@ -1345,11 +1461,12 @@ void Canvas::show_view(const View& v) {
     screen_ink_.all();
 }
 
-void Canvas::set_blend(bool on) { blend_ = on; }
-void Canvas::set_masked_blend(bool on) { masked_ = on; }
-void Canvas::set_alpha_test(bool on) { alpha_test_ = on; }
+void Canvas::set_blend(bool on) { blend_ = on, pen_ = make_pen(); }
+void Canvas::set_masked_blend(bool on) { masked_ = on, pen_ = make_pen(); }
+void Canvas::set_alpha_test(bool on) { alpha_test_ = on, pen_ = make_pen(); }
 void Canvas::set_color_write(bool r, bool g, bool b, bool a) {
     write_r_ = r, write_g_ = g, write_b_ = b, write_a_ = a;
+    pen_ = make_pen();
 }
 
 // --- Images --------------------------------------------------------------------
@@ -1360,12 +1477,20 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     const Pen p = pen();
     const int a8 = raster::alpha8(alpha);
     if (p.blend != Blend::Replace && a8 == 0) return;
-    // The frame's whole part, wrapped over the frames.
-    const double n = static_cast<double>(image.frames.size()), whole = std::floor(frame);
-    // fmod gives back what lies in [0, n) as it is.
-    double i = whole >= 0 && whole < n ? whole : std::fmod(whole, n);
-    if (i < 0) i += n;
-    const Frame& f = image.frames[std::min(static_cast<std::size_t>(i), image.frames.size() - 1)];
+    // The frame's whole part, wrapped over the frames. An index in [0, n)
+    // is its own frame: its whole part is where the conversion cuts it.
+    const double n = static_cast<double>(image.frames.size());
+    std::size_t index = 0;
+    if (frame >= 0 && frame < n) {
+        index = static_cast<std::size_t>(frame);
+    } else {
+        const double whole = std::floor(frame);
+        // fmod gives back what lies in [0, n) as it is.
+        double i = whole >= 0 && whole < n ? whole : std::fmod(whole, n);
+        if (i < 0) i += n;
+        index = static_cast<std::size_t>(i);
+    }
+    const Frame& f = image.frames[std::min(index, image.frames.size() - 1)];
     if (f.width <= 0 || f.height <= 0 || f.rgba.size() != static_cast<std::size_t>(f.width) * f.height * 4) return;
     Placement pl;
     if (!pl.set(x, y, image.xorigin, image.yorigin, xscale, yscale, rotation, turn_for(rotation))) return;

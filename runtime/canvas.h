@@ -131,7 +131,10 @@ struct RowNotes {
     const std::bitset<Picture::kHeight>* unchanged = nullptr;
     // The target's ink, when the draw writes colour (on the screen too).
     Ink* ink = nullptr;
-    void before(Picture& p, int y0, int y1) const;
+    void before(Picture& p, int y0, int y1) const {
+        if (deferred || lowered) note_rows(p, y0, y1);  // most draws have neither
+    }
+    void note_rows(Picture& p, int y0, int y1) const;
     // The same for a draw that is about to overwrite every channel it writes,
     // alpha included, on the pixels [x0, x1] of row y whatever they hold.
     void before_overwrite(Picture& p, int y, int x0, int x1) const;
@@ -311,7 +314,12 @@ private:
     }
     bool reduce_flashing_ = false;
     void reset_state();
-    raster::Pen pen() const;
+    // The draw state as the kernels take it, worked out when it changes
+    // (every state setter and reset_state, which also follows each change
+    // of target), not on every draw.
+    raster::Pen pen_;
+    raster::Pen make_pen() const;
+    const raster::Pen& pen() const { return pen_; }
 };
 
 }  // namespace vl

@@ -22,7 +22,11 @@ inline int clamp8(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 inline int alpha8(double a) {
     if (!(a > 0)) return 0;
     if (a >= 1) return 255;
-    return static_cast<int>(std::lround(a * 255.0));
+    // lround, without the library call: v - f is exact (f is v's whole
+    // part, and v below 255), so halves go up as there.
+    const double v = a * 255.0;
+    const int f = static_cast<int>(v);
+    return f + (v - f >= 0.5);
 }
 
 enum class Blend : std::uint8_t {

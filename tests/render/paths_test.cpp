@@ -426,6 +426,48 @@ TEST(Paths, RandomScenesMatchThePixelByPixelReference) {
     }
 }
 
+// Small unturned draws as the game makes most of them (labels, bones,
+// buttons): scale 1 or a whole stretch, upright or upside down, at whole,
+// half and fine positions or a few ulps off them, so the rows and columns
+// stepped without being looked up meet their ends; registered frames with
+// and without rows alike, and frames picked by indices in and out of range.
+TEST(Paths, SmallUnturnedDrawsMatchThePixelByPixelReference) {
+    Random rng(22);
+    for (int scene = 0; scene < 30; ++scene) {
+        auto canvas = std::make_unique<Canvas>();
+        canvas->begin_frame();
+        Picture want = canvas->room_frame();
+        for (int draw = 0; draw < 60; ++draw) {
+            State s;
+            s.blend = rng.integer(0, 5) != 0, s.masked = rng.integer(0, 3) == 0, s.alpha_test = rng.integer(0, 1) == 0;
+            s.writes = rng.integer(0, 3) == 0 ? static_cast<unsigned>(rng.integer(0, 15)) : 0xFu;
+            canvas->set_blend(s.blend), canvas->set_masked_blend(s.masked), canvas->set_alpha_test(s.alpha_test);
+            canvas->set_color_write(s.writes & 1, s.writes & 2, s.writes & 4, s.writes & 8);
+            Image im;
+            im.width = static_cast<int>(rng.integer(1, 40)), im.height = static_cast<int>(rng.integer(1, 40));
+            for (int i = 0, n = static_cast<int>(rng.integer(1, 3)); i < n; ++i) {
+                im.frames.push_back(random_frame(rng, im.width, im.height));
+                if (rng.integer(0, 3) != 0) note_repeated_rows(im.frames.back());
+            }
+            im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
+            const double frame = pick(rng, {0, 1, 2.5, 2.9999999999999996, -0.0, -1, 7, rng.real(-5, 5)});
+            const std::size_t n = im.frames.size();
+            double i = std::fmod(std::floor(frame), static_cast<double>(n));
+            if (i < 0) i += static_cast<double>(n);
+            Image shown = im;
+            shown.frames = {im.frames[static_cast<std::size_t>(i)]};
+            const double x = nudged(rng, position(rng, -40, W)), y = nudged(rng, position(rng, -40, H));
+            const double xs = pick(rng, {1, 1, 1, -1, 2, 3}), ys = pick(rng, {1, 1, 1, -1, 2, 3});
+            const double rot = pick(rng, {0, 0, 0, 180});
+            const Rgb tint = pick(rng, {0, 1}) ? colors::white : colors::black;
+            const double alpha = pick(rng, {1, 1, 0.5});
+            canvas->draw_image(im, frame, x, y, xs, ys, rot, tint, alpha);
+            reference_image(want, s, shown, x, y, xs, ys, rot, tint, alpha);
+        }
+        ASSERT_EQ(first_difference(want, canvas->room_frame()), "") << "scene " << scene;
+    }
+}
+
 // A draw state picked at random, to set on several canvases alike.
 auto random_draw_state(Random& rng) {
     const bool blend = rng.integer(0, 3) != 0, masked = rng.integer(0, 3) == 0;
