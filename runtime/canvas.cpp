@@ -864,7 +864,6 @@ struct RoundRect {
     double rx = 0, ry = 0;
     int y0 = 0, y1 = -1;
 
-    RoundRect() = default;  // no shape
     RoundRect(double x1, double y1_, double x2, double y2, double rxx, double ryy) {
         if (!std::isfinite(x1) || !std::isfinite(y1_) || !std::isfinite(x2) || !std::isfinite(y2)) return;
         if (x1 > x2) std::swap(x1, x2);
@@ -1679,10 +1678,6 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
     });
 }
 
-namespace {
-constexpr int kMostSteps = 8;  // outline_round_rects' steps taller drawn at once
-}  // namespace
-
 void Canvas::outline_round_rects(double x1, double y1, double x2, double y2, double rx, double ry, int nx, int ny,
                                  Rgb color, double alpha) {
     if (nx < 1 || ny < 1) return;
@@ -1697,7 +1692,7 @@ void Canvas::outline_round_rects(double x1, double y1, double x2, double y2, dou
         return lo >= 1 && hi < 0x1p40 && std::ilogb(lo) == std::ilogb(hi);
     };
     if (!(x1 == std::floor(x1) && x2 == std::floor(x2)) || !one_binade(left, left + (nx - 1) + r) ||
-        !one_binade(right - r, right + (nx - 1)) || ny > kMostSteps) {
+        !one_binade(right - r, right + (nx - 1))) {
         for (int i = 0; i < nx; ++i)
             for (int j = 0; j < ny; ++j) outline_round_rect(x1 + i, y1 - j, x2 + i, y2 + j, rx, ry, color, alpha);
         return;
@@ -1710,11 +1705,11 @@ void Canvas::outline_round_rects(double x1, double y1, double x2, double y2, dou
     const RowNotes notes = notes_for(p);
     // Every row any of them covers is noted before the first is drawn, as
     // the calls one by one would have noted it before drawing there.
-    RoundRect shapes[kMostSteps];
-    for (int j = 0; j < ny; ++j) {
-        shapes[j] = RoundRect(x1, y1 - j, x2, y2 + j, rx, ry);
-        if (shapes[j].valid) notes.before(dst, shapes[j].y0, shapes[j].y1);
-    }
+    if (notes.deferred || notes.lowered)
+        for (int j = 0; j < ny; ++j) {
+            const RoundRect rr(x1, y1 - j, x2, y2 + j, rx, ry);
+            if (rr.valid) notes.before(dst, rr.y0, rr.y1);
+        }
     const Clean clean = clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
     // Every draw blends the same source, so a pixel ends as the number of
     // times it is written makes it, in whatever order the outlines come.
@@ -1727,7 +1722,7 @@ void Canvas::outline_round_rects(double x1, double y1, double x2, double y2, dou
         RowRun runs[4 * H];
         int count = 0;
         for (int j = 0; j < ny; ++j) {
-            const RoundRect& rr = shapes[j];
+            const RoundRect rr(x1, y1 - j, x2, y2 + j, rx, ry);
             const int ys = std::max(rr.y0, 0), ye = std::min(rr.y1, H - 1);
             if (!rr.valid || ye < ys) continue;
             outline_spans(rr, ys, ye, sa, sb);
