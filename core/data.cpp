@@ -37,8 +37,9 @@ void Data::draw(const Game& g, Canvas& c) const {
     c.fill_rect(265, 405, 265 + gl.kr * 1.2, 415, colors::magenta);
     c.fill_rect(265, 405, 265 + gl.HP * 1.2, 415, colors::yellow);
 
-    for (int i = 0; i <= 1; ++i)
-        for (int j = 0; j <= 2; ++j) c.outline_round_rect(263 + i, 405 - j, 409 + i, 415 + j, 10, 10, colors::white);
+    // Two outlines across, each three ways tall: a frame two pixels thick at
+    // the sides and three above and below.
+    c.outline_round_rects(263, 405, 409, 415, 10, 10, 2, 3, colors::white);
 
     const Image& hp = g.assets().image("hp");
     const Image& kr = g.assets().image("kr");

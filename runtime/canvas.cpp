@@ -1018,6 +1018,53 @@ struct RoundRect {
     }
 };
 
+// The spans of the rows ys - 1 to ye + 1 of a rounded rectangle, into sa and
+// sb from index 0: an outline's row reads the rows next to it too, so every
+// span, a square root on a corner's rows, is worked out once. With whole
+// pixel edges and a radius of whole or half pixels every step of span is
+// exact, so a bottom corner's rows are the top's, mirrored.
+void outline_spans(const RoundRect& rr, int ys, int ye, double* sa, double* sb) {
+    const bool mirrors = rr.ry * 2 == std::floor(rr.ry * 2) && std::fabs(rr.top) < 1e9 && std::fabs(rr.bottom) < 1e9;
+    const double axis = rr.top + rr.bottom - 1;  // a row y mirrors the row axis - y
+    for (int y = ys - 1; y <= ye + 1; ++y) {
+        const double m = axis - y;
+        if (mirrors && m < y && m >= ys - 1) {
+            const auto k = static_cast<int>(m) - ys + 1;
+            sa[y - ys + 1] = sa[k], sb[y - ys + 1] = sb[k];
+            continue;
+        }
+        rr.span(y, sa[y - ys + 1], sb[y - ys + 1]);
+    }
+}
+
+// The runs of the outline of the rows [ys, ye] whose spans outline_spans
+// gave, moved `shift` whole pixels right, into runs; their count. The
+// outline is the edge of the filled shape: its pixels that have a
+// side-by-side neighbour outside it. A row's pixels outside the spans of
+// both rows next to it, plus its two ends. With `widen` the runs cover the
+// outline moved by shift to shift + widen as well: one outline's run and the
+// next one's a pixel on touch or overlap, so their union is one run.
+int outline_runs(const double* sa, const double* sb, int ys, int ye, int shift, int widen, RowRun* runs) {
+    int count = 0;
+    for (int y = ys; y <= ye; ++y) {
+        const int k = y - ys + 1;
+        const double a = sa[k], b = sb[k];
+        if (b < a) continue;
+        // The inside [il, ir]: covered above and below, and not an end. A
+        // row next to one without pixels (spans 0 and -1) has none, moved
+        // or not.
+        const double il = std::max({sa[k - 1], sa[k + 1], a + 1}), ir = std::min({sb[k - 1], sb[k + 1], b - 1});
+        const int l = to_int(a + shift, -1, W), r = to_int(b + shift + widen, -1, W);
+        if (ir < il) {
+            runs[count++] = {y, l, r};
+            continue;
+        }
+        runs[count++] = {y, l, to_int(il + shift + widen, -1, W) - 1};
+        runs[count++] = {y, to_int(ir + shift, -1, W) + 1, r};
+    }
+    return count;
+}
+
 }  // namespace
 
 // --- The frame and the draw state -------------------------------------------
@@ -1724,9 +1771,6 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
     const RowNotes notes = notes_for(p);
     notes.before(dst, rr.y0, rr.y1);
     const Clean clean = clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
-    // The outline is the edge of the filled shape: its pixels that have a
-    // side-by-side neighbour outside it. A row's pixels outside the spans of
-    // both rows next to it, plus its two ends.
     raster::with_blend(p.blend, [&](auto mode) {
         constexpr Blend M = decltype(mode)::value;
         if (!(rr.rx > 0 && rr.ry > 0)) {
@@ -1749,28 +1793,71 @@ void Canvas::outline_round_rect(double x1, double y1, double x2, double y2, doub
             fill_block<M>(dst, rr.y1, rr.y1, l, r, s, p, clean);
             return;
         }
-        // Each row reads the spans of the rows next to it too: every span,
-        // a square root on a corner's rows, is worked out once. A row's
-        // pixels are written once, so its runs can all wait for one call.
         const int ys = std::max(rr.y0, 0), ye = std::min(rr.y1, H - 1);
         if (ye < ys) return;
-        double sa[H + 2], sb[H + 2];  // the rows ys - 1 to ye + 1
-        for (int y = ys - 1; y <= ye + 1; ++y) rr.span(y, sa[y - ys + 1], sb[y - ys + 1]);
+        double sa[H + 2], sb[H + 2];
+        outline_spans(rr, ys, ye, sa, sb);
+        // A row's pixels are written once, so its runs can all wait for one call.
         RowRun runs[2 * H];
+        fill_runs<M>(dst, runs, outline_runs(sa, sb, ys, ye, 0, 0, runs), s, p, clean);
+    });
+}
+
+void Canvas::outline_round_rects(double x1, double y1, double x2, double y2, double rx, double ry, int nx, int ny,
+                                 Rgb color, double alpha) {
+    if (nx < 1 || ny < 1) return;
+    // The outlines a whole pixel further right are the first column's moved,
+    // when each sum in their spans rounds as it does there: whole corners
+    // across, and each end's sums (the edge plus or less an inset of up to
+    // the radius) within one power of two at every place, where a whole
+    // number added moves a rounded sum by exactly itself. Else one by one.
+    const double left = std::min(x1, x2), right = std::max(x1, x2) + 1;
+    const double r = std::isfinite(rx) ? std::clamp(rx, 0.0, (right - left) / 2) : 0;
+    const auto one_binade = [](double lo, double hi) {
+        return lo >= 1 && hi < 0x1p40 && std::ilogb(lo) == std::ilogb(hi);
+    };
+    if (!(x1 == std::floor(x1) && x2 == std::floor(x2)) || !one_binade(left, left + (nx - 1) + r) ||
+        !one_binade(right - r, right + (nx - 1))) {
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j) outline_round_rect(x1 + i, y1 - j, x2 + i, y2 + j, rx, ry, color, alpha);
+        return;
+    }
+    const Pen p = pen();
+    const int a8 = raster::alpha8(alpha);
+    if (p.blend != Blend::Replace && a8 == 0) return;
+    const Source s{raster::clamp8(color.r), raster::clamp8(color.g), raster::clamp8(color.b), a8};
+    Picture& dst = target();
+    const RowNotes notes = notes_for(p);
+    // Every row any of them covers is noted before the first is drawn, as
+    // the calls one by one would have noted it before drawing there.
+    if (notes.deferred || notes.lowered)
+        for (int j = 0; j < ny; ++j) {
+            const RoundRect rr(x1, y1 - j, x2, y2 + j, rx, ry);
+            if (rr.valid) notes.before(dst, rr.y0, rr.y1);
+        }
+    const Clean clean = clean_for(s, p, notes, target_ink(), alpha_lowered_ | deferred_alpha_.lowered);
+    // Every draw blends the same source, so a pixel ends as the number of
+    // times it is written makes it, in whatever order the outlines come.
+    raster::with_blend(p.blend, [&](auto mode) {
+        constexpr Blend M = decltype(mode)::value;
+        // A pixel stored twice is as stored once: a row's runs of the moved
+        // outlines are then one run each side.
+        const bool once = M == Blend::Replace || (M == Blend::Normal && s.a == 255);
+        double sa[H + 2], sb[H + 2];
+        RowRun runs[4 * H];
         int count = 0;
-        for (int y = ys; y <= ye; ++y) {
-            const int k = y - ys + 1;
-            const double a = sa[k], b = sb[k];
-            if (b < a) continue;
-            // The inside [il, ir]: covered above and below, and not an end.
-            const double il = std::max({sa[k - 1], sa[k + 1], a + 1}), ir = std::min({sb[k - 1], sb[k + 1], b - 1});
-            const int l = to_int(a, -1, W), r = to_int(b, -1, W);
-            if (ir < il) {
-                runs[count++] = {y, l, r};
-                continue;
+        for (int j = 0; j < ny; ++j) {
+            const RoundRect rr(x1, y1 - j, x2, y2 + j, rx, ry);
+            const int ys = std::max(rr.y0, 0), ye = std::min(rr.y1, H - 1);
+            if (!rr.valid || ye < ys) continue;
+            outline_spans(rr, ys, ye, sa, sb);
+            for (int i = 0; i < (once ? 1 : nx); ++i) {
+                if (count + 2 * (ye - ys + 1) > 4 * H) {
+                    fill_runs<M>(dst, runs, count, s, p, clean);
+                    count = 0;
+                }
+                count += outline_runs(sa, sb, ys, ye, i, once ? nx - 1 : 0, runs + count);
             }
-            runs[count++] = {y, l, to_int(il, -1, W) - 1};
-            runs[count++] = {y, to_int(ir, -1, W) + 1, r};
         }
         fill_runs<M>(dst, runs, count, s, p, clean);
     });

@@ -223,6 +223,12 @@ public:
                          double alpha = 1);
     void outline_round_rect(double x1, double y1, double x2, double y2, double rx, double ry, Rgb color,
                             double alpha = 1);
+    // nx * ny outlines: the one (i, j) has the corners (x1 + i, y1 - j) and
+    // (x2 + i, y2 + j), each column a pixel further right and each step a
+    // pixel taller above and below, drawn as those calls of
+    // outline_round_rect would draw them (a frame thick across and down).
+    void outline_round_rects(double x1, double y1, double x2, double y2, double rx, double ry, int nx, int ny,
+                             Rgb color, double alpha = 1);
     // n outlines, each a pixel further out than the one before: the i-th
     // has the corners (x1 - i, y1 - i) and (x2 + i, y2 + i), drawn as n calls
     // of outline_round_rect would draw them (a frame n pixels thick).

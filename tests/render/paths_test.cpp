@@ -611,15 +611,17 @@ TEST(Paths, FramesClearedInPartMatchFramesClearedWhole) {
     }
 }
 
-// Rings drawn as one frame against the same outlines drawn one by one,
-// frame after frame on canvases that clear in part: over a coloured ground,
-// under every draw state, over the box's mask now and then, thin or half off
-// the picture, the corners given the wrong way round or rounded (drawn ring
-// by ring), at fractional corners that may round to other pixels ring by ring.
-TEST(Paths, RingsMatchTheirOutlinesDrawnOneByOne) {
-    Random rng(22);
-    auto rings = std::make_unique<Canvas>(), apart = std::make_unique<Canvas>();
-    const auto both = [&](auto&& call) { call(*rings), call(*apart); };
+// Frame after frame on two canvases that clear in part, the same outlines
+// drawn on `together` at once and on `apart` one by one by draw(rng,
+// together, apart), which says what it drew: over a coloured ground, under
+// every draw state, over the box's mask now and then, in white or black, at
+// every alpha. Now and then the room's frame is compared, alpha and all
+// (which makes both canvases forget what they would clear); else the screen.
+template <class Draw>
+void expect_outlines_alike(std::uint64_t seed, Draw&& draw) {
+    Random rng(seed);
+    auto together = std::make_unique<Canvas>(), apart = std::make_unique<Canvas>();
+    const auto both = [&](auto&& call) { call(*together), call(*apart); };
     for (int frame = 0; frame < 600; ++frame) {
         both([](Canvas& c) { c.begin_frame(); });
         const double gx = position(rng, -20, W), gy = position(rng, -20, H);
@@ -634,28 +636,58 @@ TEST(Paths, RingsMatchTheirOutlinesDrawnOneByOne) {
             });
         }
         both(random_draw_state(rng));
+        const Rgb colour = pick(rng, {0, 1}) == 0 ? colors::white : colors::black;
+        const double alpha = pick(rng, {1, 1, 0.5, 0});
+        const std::string what = "frame " + std::to_string(frame) + ": " + draw(rng, *together, *apart, colour, alpha);
+        if (rng.integer(0, 9) == 0) {
+            ASSERT_EQ(first_difference(apart->room_frame(), together->room_frame()), "") << what;
+            continue;
+        }
+        both([](Canvas& c) { c.show_view(View{}); });
+        ASSERT_EQ(first_difference(apart->screen(), together->screen()), "") << what;
+    }
+}
+
+std::string corners(double x1, double y1, double x2, double y2) {
+    return std::to_string(x1) + ", " + std::to_string(y1) + " to " + std::to_string(x2) + ", " + std::to_string(y2);
+}
+
+// Rings drawn as one frame against the same outlines drawn one by one: thin
+// or half off the picture, the corners given the wrong way round or rounded
+// (drawn ring by ring), at fractional corners that may round to other pixels
+// ring by ring.
+TEST(Paths, RingsMatchTheirOutlinesDrawnOneByOne) {
+    expect_outlines_alike(22, [](Random& rng, Canvas& rings, Canvas& apart, Rgb colour, double alpha) {
         const double x1 = position(rng, -30, W + 30), y1 = position(rng, -30, H + 30);
         const double x2 = x1 + position(rng, -10, 300), y2 = y1 + position(rng, -10, 150);
         const double radius = pick(rng, {0, 0, 0, 6});
         const int n = static_cast<int>(rng.integer(1, 6));
-        const Rgb colour = pick(rng, {0, 1}) == 0 ? colors::white : colors::black;
-        const double alpha = pick(rng, {1, 1, 0.5, 0});
-        rings->outline_rings(x1, y1, x2, y2, radius, radius, n, colour, alpha);
-        for (int i = 0; i < n; ++i)
-            apart->outline_round_rect(x1 - i, y1 - i, x2 + i, y2 + i, radius, radius, colour, alpha);
-        const auto where = [&] {
-            return "frame " + std::to_string(frame) + ": " + std::to_string(x1) + ", " + std::to_string(y1) + " to " +
-                   std::to_string(x2) + ", " + std::to_string(y2) + ", " + std::to_string(n) + " rings";
-        };
-        // Now and then the room's frame, alpha and all (which makes both
-        // canvases forget what they would clear); else the screen.
-        if (rng.integer(0, 9) == 0) {
-            ASSERT_EQ(first_difference(apart->room_frame(), rings->room_frame()), "") << where();
-            continue;
-        }
-        both([](Canvas& c) { c.show_view(View{}); });
-        ASSERT_EQ(first_difference(apart->screen(), rings->screen()), "") << where();
-    }
+        rings.outline_rings(x1, y1, x2, y2, radius, radius, n, colour, alpha);
+        for (int i = 0; i < n; ++i) apart.outline_round_rect(x1 - i, y1 - i, x2 + i, y2 + i, radius, radius, colour, alpha);
+        return corners(x1, y1, x2, y2) + ", " + std::to_string(n) + " rings";
+    });
+}
+
+// Outlines moved right and grown up and down, as the status bar's frame, at
+// once against one by one: at whole corners (their runs moved and, where a
+// pixel stored twice is as stored once, joined) and fractional ones (drawn
+// one by one), with radii whole, half, fractional or above half the size,
+// corners given the wrong way round, off the picture, and ends just either
+// side of 256 and 512, where a sum's rounding steps change.
+TEST(Paths, MovedOutlinesMatchTheirOutlinesDrawnOneByOne) {
+    expect_outlines_alike(23, [](Random& rng, Canvas& together, Canvas& apart, Rgb colour, double alpha) {
+        const double edge = pick(rng, {0, 256, 512});
+        const double x1 = edge == 0 ? position(rng, -30, W + 30) : edge - std::floor(rng.real(-3, 16));
+        const double x2 = x1 + (edge == 512 ? -position(rng, -10, 200) : position(rng, -10, 300));
+        const double y1 = position(rng, -30, H + 30), y2 = y1 + position(rng, -10, 60);
+        const double rx = pick(rng, {0, 10, 7.5, 3.3, 40}), ry = pick(rng, {rx, rx, 6.5, 2.7});
+        const int nx = static_cast<int>(rng.integer(0, 3)), ny = static_cast<int>(rng.integer(1, 4));
+        together.outline_round_rects(x1, y1, x2, y2, rx, ry, nx, ny, colour, alpha);
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j) apart.outline_round_rect(x1 + i, y1 - j, x2 + i, y2 + j, rx, ry, colour, alpha);
+        return corners(x1, y1, x2, y2) + " r " + std::to_string(rx) + ", " + std::to_string(ry) + ", " +
+               std::to_string(nx) + " by " + std::to_string(ny);
+    });
 }
 
 }  // namespace

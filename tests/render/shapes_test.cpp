@@ -108,6 +108,9 @@ TEST(RoundRect, OutlineIsTheEdgeOfTheFillAndSymmetric) {
         {4, 4, 9, 40, 20, 20},
         {4, 4, 20, 20, 0, 0},
         {4, 4, 20, 20, 0.5, 0.5},
+        {3, 5, 49, 18, 10, 6.5},  // half-pixel radii below half the size
+        {6, 9, 41, 30, 7.5, 7.5},
+        {6, 9, 41, 30, 7.3, 4.9},
     };
     for (const Case& k : cases) {
         const auto [fill, outline] = fill_and_outline(k.x1, k.y1, k.x2, k.y2, k.rx, k.ry);
