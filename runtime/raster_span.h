@@ -403,6 +403,21 @@ VL_AVX2 inline __m256i first_lanes(int n) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
 }
 
+// Art is mostly clear around its shapes (the background's curtains leave
+// hundreds of clear pixels a row): after the clear group of source pixels at
+// i, the clear stretch that follows is passed over 32 pixels a test. Gives
+// the last clear group's start, which the caller's loop steps past.
+VL_AVX2 VL_GROUP_INLINE int past_clear(const std::uint8_t* s, int i, int n, __m256i alpha) {
+    while (i + 40 <= n) {
+        const __m256i* const at = reinterpret_cast<const __m256i*>(s + (i + 8) * 4);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
+                                            _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
+        if (!_mm256_testz_si256(any, alpha)) break;
+        i += 32;
+    }
+    return i;
+}
+
 // The constants blend8 works with. A loop that blends group after group
 // makes them once, hidden from the compiler (keep_constants), which would
 // otherwise build each broadcast afresh for every group.
@@ -551,16 +566,7 @@ template <bool Shaded, bool Whole>
     for (; i + 8 <= n; i += 8) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i * 4));
         if (_mm256_testz_si256(sv, alpha)) {
-            // Art is mostly clear around its shapes (the background's
-            // curtains leave hundreds of clear pixels a row): the clear
-            // stretch after a clear group is passed over 32 pixels a test.
-            while (i + 40 <= n) {
-                const __m256i* const at = reinterpret_cast<const __m256i*>(s + (i + 8) * 4);
-                const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
-                                                    _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
-                if (!_mm256_testz_si256(any, alpha)) break;
-                i += 32;
-            }
+            i = past_clear(s, i, n, alpha);
             continue;
         }
         const NormalGroup g = normal_group<Shaded>(sv, f);
@@ -624,16 +630,7 @@ struct GroupBlend {
                 continue;
             }
             if (skip && _mm256_testz_si256(sv, alpha)) {
-                // Art is mostly clear around its shapes (the background's
-                // curtains leave hundreds of clear pixels a row): the clear
-                // stretch after a clear group is passed over 32 pixels a test.
-                while (i + 40 <= n) {
-                    const __m256i* const at = reinterpret_cast<const __m256i*>(s + (i + 8) * 4);
-                    const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(at), _mm256_loadu_si256(at + 1)),
-                                                        _mm256_or_si256(_mm256_loadu_si256(at + 2), _mm256_loadu_si256(at + 3)));
-                    if (!_mm256_testz_si256(any, alpha)) break;
-                    i += 32;
-                }
+                i = past_clear(s, i, n, alpha);
                 continue;
             }
             __m256i* dp = reinterpret_cast<__m256i*>(d + i * 4);
