@@ -2129,7 +2129,7 @@ public:
             // the lanes.
             const std::int32_t ly0 = static_cast<std::int32_t>(ShortRowSteps::wrap(start_y0_) +
                                                                ShortRowSteps::wrap(steps_.to_y(two[0].px0, two[0].py)));
-            return by_row(ly, inside(lx, ly, lanes), ly0 >> steps_.q);
+            return by_row(lx, ly, lanes, ly0 >> steps_.q);
         }
         return gather(lx, ly, inside(lx, ly, lanes));
     }
@@ -2154,25 +2154,30 @@ private:
     // the first lane's, kept within the region's rows, permuted into the
     // lanes, which the hardware gather takes many times as long to do. Where
     // a lane inside lies outside those eight rows it is gathered after all.
-    // The colours are shaded from y0 to past y1 + 6 (blend_short_rows), so
-    // the eight are there to load from any first row in y0 to y1 - 1.
+    // The colours are shaded from y0 to y1 - 1, with eight rows clear on
+    // either side (blend_short_rows), so the eight are there to load from
+    // any first row in y0 - 8 to y1 - 1.
     VL_AVX2 VL_GROUP_INLINE __m256i gather(__m256i lx, __m256i ly, __m256i inside) const {
-        if constexpr (RowColours) return by_row(ly, inside, _mm256_cvtsi256_si32(_mm256_sra_epi32(ly, shift_)));
+        if constexpr (RowColours) return by_row(lx, ly, inside, _mm256_cvtsi256_si32(_mm256_sra_epi32(ly, shift_)));
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sra_epi32(ly, shift_), width_), _mm256_sra_epi32(lx, shift_));
         return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels_, at, inside, 4);
     }
 
-    // gather() where every row is one colour, the eight colours loaded from
-    // about `row0`, lane 0's texel row.
-    VL_AVX2 VL_GROUP_INLINE __m256i by_row(__m256i ly, __m256i inside, int row0) const {
+    // The texels of `lanes` where every row is one colour, the eight colours
+    // loaded from about `row0`, lane 0's texel row. Only the region's columns
+    // are tested: a row off the region among the eight is one of the clear
+    // rows either side of its colours.
+    VL_AVX2 VL_GROUP_INLINE __m256i by_row(__m256i lx, __m256i ly, __m256i lanes, int row0) const {
+        const __m256i across =
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(lx, edge_x0_), _mm256_cmpgt_epi32(edge_x1_, lx)), lanes);
         const __m256i iy = _mm256_sra_epi32(ly, shift_);
-        const int first = std::min(std::max(row0 - 3, row0_), row1_);
+        const int first = std::min(std::max(row0 - 3, row0_ - 8), row1_);
         const __m256i lane = _mm256_sub_epi32(iy, _mm256_set1_epi32(first));
-        if (_mm256_testz_si256(lane, _mm256_and_si256(inside, _mm256_set1_epi32(~7))))
+        if (_mm256_testz_si256(lane, _mm256_and_si256(across, _mm256_set1_epi32(~7))))
             return _mm256_and_si256(
                 _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours_ + first)), lane),
-                inside);
-        return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), colours_, iy, inside, 4);
+                across);
+        return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), colours_, iy, inside(lx, ly, lanes), 4);
     }
 
     // Texels as the lanes hold them: shaded where the colours are.
@@ -2286,9 +2291,11 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
     ShortRowSteps plan;
     if (rows[count / 2].n <= 4 && plan.plan(pl, t, count, box)) {
         if (row_colours && t.y1 <= kMaxRowColours) {
-            // Eight rows at a time, and eight clear past them: the lanes load
-            // eight from any row of the region, those past y1 never taken.
-            alignas(32) std::int32_t colours[kMaxRowColours + 16];
+            // Eight rows at a time, and eight clear on either side of the
+            // region's rows: the lanes load eight from any row of the region
+            // or the eight before it, and those of rows off it come out clear.
+            alignas(32) std::int32_t table[8 + kMaxRowColours + 16];
+            std::int32_t* const colours = table + 8;
             const int y0 = static_cast<int>(t.y0), y1 = static_cast<int>(t.y1);
             const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
             int iy = y0;
@@ -2296,6 +2303,8 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy),
                                     shade8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row_colours + iy)), shade));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy), _mm256_setzero_si256());
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + y1), _mm256_setzero_si256());
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + y0 - 8), _mm256_setzero_si256());
             blend_stepped_short_rows<M, false, true>(picture, pl, t, plan, rows, count, sh, writes, alpha_test, colours);
             return;
         }
