@@ -2112,10 +2112,10 @@ public:
         const __m256i px = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(1, 1, 1, 1, 4, 4, 4, 4));
         const __m256i n = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(2, 2, 2, 2, 5, 5, 5, 5));
         const __m256i lanes = _mm256_cmpgt_epi32(n, _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3));
-        const __m256i lx =
-            _mm256_add_epi32(starts_x_, _mm256_add_epi32(_mm256_mullo_epi32(px, along_x_), _mm256_mullo_epi32(py, down_x_)));
-        const __m256i ly =
-            _mm256_add_epi32(starts_y_, _mm256_add_epi32(_mm256_mullo_epi32(px, along_y_), _mm256_mullo_epi32(py, down_y_)));
+        const __m256i lx = _mm256_add_epi32(
+            starts_x_, _mm256_add_epi32(_mm256_mullo_epi32(px, along_x_), _mm256_mullo_epi32(py, down_x_)));
+        const __m256i ly = _mm256_add_epi32(
+            starts_y_, _mm256_add_epi32(_mm256_mullo_epi32(px, along_y_), _mm256_mullo_epi32(py, down_y_)));
         if (near(lx, ly, lanes)) {
             const auto exact = [&](const TurnedRow& row) VL_AVX2 {
                 const Placement::Row r = pl_.row(row.py + 0.5);
@@ -2168,8 +2168,8 @@ private:
     // are tested: a row off the region among the eight is one of the clear
     // rows either side of its colours.
     VL_AVX2 VL_GROUP_INLINE __m256i by_row(__m256i lx, __m256i ly, __m256i lanes, int row0) const {
-        const __m256i across =
-            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(lx, edge_x0_), _mm256_cmpgt_epi32(edge_x1_, lx)), lanes);
+        const __m256i across = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(lx, edge_x0_), _mm256_cmpgt_epi32(edge_x1_, lx)), lanes);
         const __m256i iy = _mm256_sra_epi32(ly, shift_);
         const int first = std::min(std::max(row0 - 3, row0_ - 8), row1_);
         const __m256i lane = _mm256_sub_epi32(iy, _mm256_set1_epi32(first));
