@@ -257,12 +257,17 @@ private:
             const int has_pixels = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(n, _mm_setzero_si128())));
             if (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(n, past_limit))) == 0) {
                 // None long: the rows with pixels moved to the front (most
-                // often all four), the others written past them and left.
-                const __m128i to_front = _mm_load_si128(reinterpret_cast<const __m128i*>(kToFront[has_pixels]));
-                const auto front = [&](__m128i v) VL_AVX2 {
-                    return _mm_castps_si128(_mm_permutevar_ps(_mm_castsi128_ps(v), to_front));
-                };
-                const __m256i at = _mm256_setr_m128i(front(py), front(first)), ns = _mm256_broadcastsi128_si256(front(n));
+                // often all four, which stay as they are), the others
+                // written past them and left.
+                __m128i rows_py = py, rows_first = first, rows_n = n;
+                if (has_pixels != 15) {
+                    const __m128i to_front = _mm_load_si128(reinterpret_cast<const __m128i*>(kToFront[has_pixels]));
+                    const auto front = [&](__m128i v) VL_AVX2 {
+                        return _mm_castps_si128(_mm_permutevar_ps(_mm_castsi128_ps(v), to_front));
+                    };
+                    rows_py = front(py), rows_first = front(first), rows_n = front(n);
+                }
+                const __m256i at = _mm256_setr_m128i(rows_py, rows_first), ns = _mm256_broadcastsi128_si256(rows_n);
                 int* const out = &short_rows[sort.short_count].py;
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                                     _mm256_blend_epi32(_mm256_permutevar8x32_epi32(at, take_0),

@@ -2089,28 +2089,47 @@ public:
         return gather(lx, ly, inside(lx, ly, lanes));
     }
 
-    // The texels of the groups of two rows of four pixels at most, from
-    // their first pixels: the first row's in the low half.
-    VL_AVX2 VL_GROUP_INLINE __m256i pair(const TurnedRow* two) const {
-        // Both rows' numbers (py, px0, n, py, px0, n) in lanes 0 to 5.
+    // Two rows' numbers (py, px0, n, py, px0, n) in lanes 0 to 5, the
+    // others 0, for pairs() and pair().
+    VL_AVX2 static VL_GROUP_INLINE __m256i numbers(const TurnedRow* two) {
         static_assert(sizeof(TurnedRow) == 12, "two rows are read as six ints");
-        const __m256i v = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(two))),
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&two[1].px0)), 1);
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(two))),
+                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&two[1].px0)), 1);
+    }
+    // Whether the two rows pair up: four pixels at most each, all four of
+    // each in the picture's row. One test of all their numbers.
+    VL_AVX2 static VL_GROUP_INLINE bool pairs(__m256i numbers) {
+        constexpr int kAny = 0x7FFFFFFF, kLastStart = kPictureWidth - 4;
+        const __m256i over =
+            _mm256_cmpgt_epi32(numbers, _mm256_setr_epi32(kAny, kLastStart, 4, kAny, kLastStart, 4, kAny, kAny));
+        return _mm256_testz_si256(over, over);
+    }
+
+    // The texels of the groups of two rows that pair up, from their first
+    // pixels and their numbers: the first row's in the low half.
+    VL_AVX2 VL_GROUP_INLINE __m256i pair(const TurnedRow* two, __m256i v) const {
         const __m256i py = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 0, 0, 0, 3, 3, 3, 3));
         const __m256i px = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(1, 1, 1, 1, 4, 4, 4, 4));
         const __m256i n = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(2, 2, 2, 2, 5, 5, 5, 5));
         const __m256i lanes = _mm256_cmpgt_epi32(n, _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3));
-        // Lanes 0 to 3 of each row start as lanes 0 to 3 of the box's top row.
-        const __m256i sx = _mm256_permute2x128_si256(start_x_, start_x_, 0), sy = _mm256_permute2x128_si256(start_y_, start_y_, 0);
-        const __m256i lx = _mm256_add_epi32(sx, _mm256_add_epi32(_mm256_mullo_epi32(px, along_x_), _mm256_mullo_epi32(py, down_x_)));
-        const __m256i ly = _mm256_add_epi32(sy, _mm256_add_epi32(_mm256_mullo_epi32(px, along_y_), _mm256_mullo_epi32(py, down_y_)));
+        const __m256i lx = _mm256_add_epi32(
+            starts_x_, _mm256_add_epi32(_mm256_mullo_epi32(px, along_x_), _mm256_mullo_epi32(py, down_x_)));
+        const __m256i ly = _mm256_add_epi32(
+            starts_y_, _mm256_add_epi32(_mm256_mullo_epi32(px, along_y_), _mm256_mullo_epi32(py, down_y_)));
         if (near(lx, ly, lanes)) {
             const auto exact = [&](const TurnedRow& row) VL_AVX2 {
                 const Placement::Row r = pl_.row(row.py + 0.5);
                 return exact_.texels(_mm256_set1_pd(r.sdy), _mm256_set1_pd(r.cdy), row.px0);
             };
             return _mm256_and_si256(shaded(_mm256_setr_m128i(exact(two[0]), exact(two[1]))), lanes);
+        }
+        if constexpr (RowColours) {
+            // Lane 0's texel row worked out again from the row's numbers,
+            // in the same arithmetic: the colours' load need not wait for
+            // the lanes.
+            const std::int32_t ly0 = static_cast<std::int32_t>(ShortRowSteps::wrap(start_y0_) +
+                                                               ShortRowSteps::wrap(steps_.to_y(two[0].px0, two[0].py)));
+            return by_row(lx, ly, lanes, ly0 >> steps_.q);
         }
         return gather(lx, ly, inside(lx, ly, lanes));
     }
@@ -2135,21 +2154,30 @@ private:
     // the first lane's, kept within the region's rows, permuted into the
     // lanes, which the hardware gather takes many times as long to do. Where
     // a lane inside lies outside those eight rows it is gathered after all.
-    // The colours are shaded from y0 to past y1 + 6 (blend_short_rows), so
-    // the eight are there to load from any first row in y0 to y1 - 1.
+    // The colours are shaded from y0 to y1 - 1, with eight rows clear on
+    // either side (blend_short_rows), so the eight are there to load from
+    // any first row in y0 - 8 to y1 - 1.
     VL_AVX2 VL_GROUP_INLINE __m256i gather(__m256i lx, __m256i ly, __m256i inside) const {
-        if constexpr (RowColours) {
-            const __m256i iy = _mm256_sra_epi32(ly, shift_);
-            const int first = std::min(std::max(_mm256_cvtsi256_si32(iy) - 3, row0_), row1_);
-            const __m256i lane = _mm256_sub_epi32(iy, _mm256_set1_epi32(first));
-            if (_mm256_testz_si256(lane, _mm256_and_si256(inside, _mm256_set1_epi32(~7))))
-                return _mm256_and_si256(
-                    _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours_ + first)), lane),
-                    inside);
-            return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), colours_, iy, inside, 4);
-        }
+        if constexpr (RowColours) return by_row(lx, ly, inside, _mm256_cvtsi256_si32(_mm256_sra_epi32(ly, shift_)));
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sra_epi32(ly, shift_), width_), _mm256_sra_epi32(lx, shift_));
         return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels_, at, inside, 4);
+    }
+
+    // The texels of `lanes` where every row is one colour, the eight colours
+    // loaded from about `row0`, lane 0's texel row. Only the region's columns
+    // are tested: a row off the region among the eight is one of the clear
+    // rows either side of its colours.
+    VL_AVX2 VL_GROUP_INLINE __m256i by_row(__m256i lx, __m256i ly, __m256i lanes, int row0) const {
+        const __m256i across = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(lx, edge_x0_), _mm256_cmpgt_epi32(edge_x1_, lx)), lanes);
+        const __m256i iy = _mm256_sra_epi32(ly, shift_);
+        const int first = std::min(std::max(row0 - 3, row0_ - 8), row1_);
+        const __m256i lane = _mm256_sub_epi32(iy, _mm256_set1_epi32(first));
+        if (_mm256_testz_si256(lane, _mm256_and_si256(across, _mm256_set1_epi32(~7))))
+            return _mm256_and_si256(
+                _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours_ + first)), lane),
+                across);
+        return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), colours_, iy, inside(lx, ly, lanes), 4);
     }
 
     // Texels as the lanes hold them: shaded where the colours are.
@@ -2166,8 +2194,12 @@ private:
     __m256i start_x_, start_y_, two_e_x_, two_e_y_, fraction_, edge_x0_, edge_x1_, edge_y0_, edge_y1_, width_;
     __m256i along_x_ = _mm256_set1_epi32(steps_.along_x), along_y_ = _mm256_set1_epi32(steps_.along_y);
     __m256i down_x_ = _mm256_set1_epi32(steps_.down_x), down_y_ = _mm256_set1_epi32(steps_.down_y);
+    // Lanes 0 to 3 of each row of a pair start as lanes 0 to 3 of the box's top row.
+    __m256i starts_x_ = _mm256_permute2x128_si256(start_x_, start_x_, 0);
+    __m256i starts_y_ = _mm256_permute2x128_si256(start_y_, start_y_, 0);
     // The region's first and last texel rows.
     int row0_ = (steps_.edge_y0 + 1) >> steps_.q, row1_ = (steps_.edge_y1 >> steps_.q) - 1;
+    std::int32_t start_y0_ = steps_.start_y[0];
     __m128i shift_;
     const int* texels_;
 };
@@ -2224,11 +2256,12 @@ VL_AVX2 void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl
     int k = 0;
     for (; k + 1 < count; ++k) {
         const TurnedRow &a = rows[k], &b = rows[k + 1];
-        if (a.n > 4 || b.n > 4 || a.px0 + 4 > kPictureWidth || b.px0 + 4 > kPictureWidth) {
+        const __m256i numbers = SteppedGroups<RowColours>::numbers(rows + k);
+        if (!SteppedGroups<RowColours>::pairs(numbers)) {
             one(a);
             continue;
         }
-        const __m256i sv = steps.pair(rows + k);
+        const __m256i sv = steps.pair(rows + k, numbers);
         ++k;
         if (_mm256_testz_si256(sv, alpha)) continue;
         __m128i* const lo = reinterpret_cast<__m128i*>(at(a.py, a.px0));
@@ -2258,9 +2291,11 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
     ShortRowSteps plan;
     if (rows[count / 2].n <= 4 && plan.plan(pl, t, count, box)) {
         if (row_colours && t.y1 <= kMaxRowColours) {
-            // Eight rows at a time, and eight clear past them: the lanes load
-            // eight from any row of the region, those past y1 never taken.
-            alignas(32) std::int32_t colours[kMaxRowColours + 16];
+            // Eight rows at a time, and eight clear on either side of the
+            // region's rows: the lanes load eight from any row of the region
+            // or the eight before it, and those of rows off it come out clear.
+            alignas(32) std::int32_t table[8 + kMaxRowColours + 16];
+            std::int32_t* const colours = table + 8;
             const int y0 = static_cast<int>(t.y0), y1 = static_cast<int>(t.y1);
             const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
             int iy = y0;
@@ -2268,6 +2303,8 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy),
                                     shade8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row_colours + iy)), shade));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy), _mm256_setzero_si256());
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + y1), _mm256_setzero_si256());
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + y0 - 8), _mm256_setzero_si256());
             blend_stepped_short_rows<M, false, true>(picture, pl, t, plan, rows, count, sh, writes, alpha_test, colours);
             return;
         }
