@@ -854,12 +854,10 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
 // A fill's part in the target's ink. Where it stores opaque black into what
 // it writes (the box's black inside, its mask's inside), the pixels that
 // hold it already: outside the ink, and in the alpha channel of rows whose
-// alpha is not lowered; the tiles it covers whole in every channel it takes
-// out of the ink again (the box's inside over the background picture,
-// which inks the whole room, need not be cleared next frame). Otherwise the
-// ink it adds its pixels to, if it writes colour.
+// alpha is not lowered. Otherwise the ink it adds its pixels to, if it
+// writes colour.
 struct Clean {
-    Ink* ink = nullptr;  // null: the fill stores something else
+    const Ink* ink = nullptr;  // null: the fill stores something else
     std::bitset<Picture::kHeight> lowered;
     Ink* adds = nullptr;
 };
@@ -875,7 +873,7 @@ inline bool stores_black(const Source& s, const Pen& pen) {
 
 // What a fill with these notes into a picture with this ink and these rows
 // of lowered alpha may pass over, or adds to the ink.
-inline Clean clean_for(const Source& s, const Pen& pen, const RowNotes& notes, Ink& ink,
+inline Clean clean_for(const Source& s, const Pen& pen, const RowNotes& notes, const Ink& ink,
                        const std::bitset<H>& lowered) {
     Clean c;
     if (stores_black(s, pen)) c.ink = &ink, c.lowered = lowered;
@@ -911,7 +909,6 @@ inline void fill_block(Picture& dst, int y0, int y1, int x0, int x1, const Sourc
                 raster::store_span(d + (a - x0) * 4, b - a + 1, 0, 0, 0, 255, writes);
             });
         }
-        if (writes == 0xF) clean.ink->take(y0, y1, x0, x1);
         return;
     }
     // Where the result does not depend on the destination (blending off, or

@@ -105,15 +105,6 @@ struct Ink {
         const std::uint64_t tiles = (std::uint64_t{2} << (x1 / kTileWidth)) - (std::uint64_t{1} << (x0 / kTileWidth));
         for (int b = y0 / kTileHeight; b <= y1 / kTileHeight; ++b) bands[static_cast<std::size_t>(b)] |= tiles;
     }
-    // Takes out the tiles wholly inside the rows [y0, y1] and the pixels
-    // [x0, x1] (within the picture), which a draw has just made opaque black.
-    void take(int y0, int y1, int x0, int x1) {
-        const int b0 = (y0 + kTileHeight - 1) / kTileHeight, b1 = (y1 + 1) / kTileHeight;
-        const int t0 = (x0 + kTileWidth - 1) / kTileWidth, t1 = (x1 + 1) / kTileWidth;
-        if (t1 <= t0) return;
-        const std::uint64_t tiles = (std::uint64_t{1} << t1) - (std::uint64_t{1} << t0);
-        for (int b = b0; b < b1; ++b) bands[static_cast<std::size_t>(b)] &= ~tiles;
-    }
     // Calls f(a, b) for each run [a, b] of the pixels [x0, x1] of row y
     // that lie in added tiles.
     template <class F>

@@ -611,41 +611,6 @@ TEST(Paths, FramesClearedInPartMatchFramesClearedWhole) {
     }
 }
 
-// A black fill over a lit frame (the box's inside over the background
-// picture) leaves the next clear nothing to do in the tiles it covers whole,
-// and everything in those it covers in part: fills whose edges fall on,
-// just inside and just outside the tiles' edges (16 pixels by 4 rows), under
-// the draw states that store opaque black and some that do not.
-TEST(Paths, BlackFillsLeaveTheNextClearWhatTheyDidNotCover) {
-    struct Case {
-        double x1, y1, x2, y2;
-        bool blend;
-        unsigned writes;
-    };
-    const Case cases[] = {
-        {16, 4, 47, 11, true, 0xF},  {15, 3, 48, 12, true, 0xF},    {17, 5, 46, 10, true, 0xF},
-        {16, 4, 31, 7, false, 0xF},  {0, 0, 639, 479, true, 0xF},   {-5, -5, 700, 3, true, 0xF},
-        {16, 4, 47, 11, true, 0x7},  {16, 4, 47, 11, false, 0x8},   {33, 256, 607, 384, true, 0xF},
-    };
-    for (const Case& k : cases) {
-        Canvas c;
-        c.begin_frame();
-        c.fill_rect(0, 0, W, H, Rgb{200, 90, 40}, 0.6);
-        c.set_blend(k.blend);
-        c.set_color_write(k.writes & 1, k.writes & 2, k.writes & 4, k.writes & 8);
-        c.fill_rect(k.x1, k.y1, k.x2, k.y2, colors::black, 1);
-        c.set_blend(true);
-        c.set_color_write(true, true, true, true);
-        // Drawn into after it, as the hazards draw into the box.
-        c.fill_rect(k.x1 + 5, k.y1 + 2, k.x1 + 9, k.y1 + 2, colors::white, 1);
-        c.begin_frame();
-        Picture black;
-        for (std::size_t i = 3; i < black.rgba.size(); i += 4) black.rgba[i] = 255;
-        EXPECT_EQ(first_difference(black, c.room_frame()), "") << "fill " << k.x1 << "," << k.y1 << " to " << k.x2
-                                                                 << "," << k.y2 << " writes " << k.writes;
-    }
-}
-
 // Frame after frame on two canvases that clear in part, the same outlines
 // drawn on `together` at once and on `apart` one by one by draw(rng,
 // together, apart), which says what it drew: over a coloured ground, under
