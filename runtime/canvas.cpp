@@ -819,12 +819,13 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
     const auto& unchanged = *notes.unchanged;
     const auto& lowered = *notes.lowered_bytes;
     const DeferredAlpha& deferred = *notes.deferred;
-    // Most frames lower no inside row: then no run is split for it.
-    const bool some_lowered = (lowered & deferred.inside).any();
+    const bool by_column = pl.s == 0 || pl.c == 0;
+    // Most frames lower no inside row: then no run is split for it (nor
+    // for a turned draw, which takes no inside).
+    const bool some_lowered = by_column && (lowered & deferred.inside).any();
     const auto lowered_apart = [&](int y, int z) {
         return some_lowered && lowered[static_cast<std::size_t>(y)] != lowered[static_cast<std::size_t>(z)];
     };
-    const bool by_column = pl.s == 0 || pl.c == 0;
     enum Rows { skipped, inside, whole };
     // Rows in the picture, so the bits are read without the bounds test.
     const auto rows_at = [&](int y, int& x0, int& x1) {
