@@ -795,11 +795,12 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                       floor_to(maxy, 1, -1, H - 1)};
     if (d.cx0 > d.cx1 || d.cy0 > d.cy1) return;
     if (notes.ink) notes.ink->add(d.cy0, d.cy1, d.cx0, d.cx1);
-    const auto draw_rows = [&](const TexelDraw& rows, bool write_deferred = true) {
+    const auto draw_rows = [&](const TexelDraw& rows, bool write_deferred = true, Blend blend = Blend::Masked) {
         if (write_deferred) notes.before(dst, rows.cy0, rows.cy1);
         else if (notes.lowered)
             for (int y = rows.cy0; y <= rows.cy1; ++y) notes.lowered->set(static_cast<std::size_t>(y));
-        raster::with_blend(pen.blend, [&](auto mode) {
+        if (write_deferred) blend = pen.blend;
+        raster::with_blend(blend, [&](auto mode) {
             constexpr Blend M = decltype(mode)::value;
             if (pl.s == 0) draw_unturned<M>(rows, columns, t, pl);
             else if (pl.c == 0) draw_quarter_turned<M>(rows, columns, t, pl);
@@ -816,10 +817,20 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
     // stay deferred. Unturned and quarter-turned draws map each pixel on
     // its own, so columns can be left out; a turned draw writes those rows
     // out and draws them whole. Each run of rows alike is drawn on its own:
-    // every path maps a row the same way whichever row it starts from.
+    // every path maps a row the same way whichever row it starts from. An
+    // inside whose bytes hold 255 takes each source as it is, but those of
+    // zero alpha: blending off with the alpha test gives the same without
+    // weighing the destination.
     const auto& unchanged = *notes.unchanged;
+    const auto& lowered = *notes.lowered_bytes;
     const DeferredAlpha& deferred = *notes.deferred;
     const bool by_column = pl.s == 0 || pl.c == 0;
+    // Most frames lower no inside row: then no run is split for it (nor
+    // for a turned draw, which takes no inside).
+    const bool some_lowered = by_column && (lowered & deferred.inside).any();
+    const auto lowered_apart = [&](int y, int z) {
+        return some_lowered && lowered[static_cast<std::size_t>(y)] != lowered[static_cast<std::size_t>(z)];
+    };
     enum Rows { skipped, inside, whole };
     // Rows in the picture, so the bits are read without the bounds test.
     const auto rows_at = [&](int y, int& x0, int& x1) {
@@ -835,7 +846,7 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
     const auto same_inside = [&](int y) {
         const auto row = static_cast<std::size_t>(y);
         return !unchanged[row] && deferred.inside[row] && deferred.inside_x0[row] == deferred.inside_x0[row - 1] &&
-               deferred.inside_x1[row] == deferred.inside_x1[row - 1];
+               deferred.inside_x1[row] == deferred.inside_x1[row - 1] && !lowered_apart(y, y - 1);
     };
     for (int y = d.cy0; y <= d.cy1;) {
         int x0 = 0, x1 = -1;
@@ -844,13 +855,15 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
         for (int a = 0, b = -1; end < d.cy1; ++end) {
             if (kind == inside && same_inside(end + 1)) continue;
             const Rows next = rows_at(end + 1, a, b);
-            if (next != kind || (kind == inside && (a != x0 || b != x1))) break;
+            if (next != kind || (kind == inside && (a != x0 || b != x1 || lowered_apart(end + 1, y)))) break;
         }
         if (kind != skipped) {
             TexelDraw rows = d;
             rows.cy0 = y, rows.cy1 = end;
             if (kind == inside) rows.cx0 = x0, rows.cx1 = x1;
-            draw_rows(rows, kind == whole);
+            const bool opaque = kind == inside && !lowered[static_cast<std::size_t>(y)];
+            if (opaque) rows.alpha_test = true;
+            draw_rows(rows, kind == whole, opaque ? Blend::Replace : Blend::Masked);
         }
         y = end + 1;
     }
@@ -1174,7 +1187,8 @@ RowNotes Canvas::notes_for(const Pen& p) {
     if (!(p.writes & 8) && p.blend != Blend::Masked) return n;
     if (!deferred_alpha_.rows.any()) return n;
     n.deferred = &deferred_alpha_;
-    if (p.blend == Blend::Masked && deferred_alpha_.value == 0) n.unchanged = &deferred_alpha_.bare;
+    if (p.blend == Blend::Masked && deferred_alpha_.value == 0)
+        n.unchanged = &deferred_alpha_.bare, n.lowered_bytes = &alpha_lowered_;
     return n;
 }
 

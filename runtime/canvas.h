@@ -129,6 +129,10 @@ struct RowNotes {
     // masked blend over alpha 0 leaves every channel as it was, so rows
     // still holding a deferred alpha of 0 are neither drawn nor written.
     const std::bitset<Picture::kHeight>* unchanged = nullptr;
+    // With `unchanged`, the rows whose alpha bytes may be below 255: in the
+    // others an inside holds 255, over which the masked blend gives the
+    // source itself.
+    const std::bitset<Picture::kHeight>* lowered_bytes = nullptr;
     // The target's ink, when the draw writes colour (on the screen too).
     Ink* ink = nullptr;
     void before(Picture& p, int y0, int y1) const {

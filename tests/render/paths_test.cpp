@@ -479,6 +479,30 @@ auto random_draw_state(Random& rng) {
     };
 }
 
+// n images of one random frame each, at most w x h, their origins inside;
+// with `noted`, some with their repeated rows noted.
+std::vector<Image> random_images(Random& rng, int n, int w, int h, bool noted) {
+    std::vector<Image> images;
+    for (int i = 0; i < n; ++i) {
+        Image im;
+        im.width = static_cast<int>(rng.integer(1, w)), im.height = static_cast<int>(rng.integer(1, h));
+        im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
+        im.frames.push_back(random_frame(rng, im.width, im.height));
+        if (noted && rng.integer(0, 1) == 0) note_repeated_rows(im.frames.back());
+        images.push_back(std::move(im));
+    }
+    return images;
+}
+
+// Runs a call on both canvases; `forgetting` first forgets what it knows
+// (handing out its room's frame writes out all it has noted).
+template <class F>
+void on_both(Canvas& knowing, Canvas& forgetting, F&& call) {
+    call(knowing);
+    (void)forgetting.room_frame();
+    call(forgetting);
+}
+
 // Frame after frame on one canvas, which clears only what earlier frames may
 // have left, against a canvas made to forget that: it hands out its room's
 // frame before every call, so every row counts as drawn and every clear is
@@ -489,21 +513,9 @@ auto random_draw_state(Random& rng) {
 TEST(Paths, FramesClearedInPartMatchFramesClearedWhole) {
     Random rng(21);
     const Font font = ragged_font(rng);
-    std::vector<Image> images;
-    for (int i = 0; i < 6; ++i) {
-        Image im;
-        im.width = static_cast<int>(rng.integer(1, 40)), im.height = static_cast<int>(rng.integer(1, 40));
-        im.xorigin = position(rng, 0, im.width), im.yorigin = position(rng, 0, im.height);
-        im.frames.push_back(random_frame(rng, im.width, im.height));
-        images.push_back(std::move(im));
-    }
+    const std::vector<Image> images = random_images(rng, 6, 40, 40, false);
     auto tracked = std::make_unique<Canvas>(), whole = std::make_unique<Canvas>();
-    // Runs a call on both canvases; the whole one first forgets what it knows.
-    const auto both = [&](auto&& call) {
-        call(*tracked);
-        (void)whole->room_frame();
-        call(*whole);
-    };
+    const auto both = [&](auto&& call) { on_both(*tracked, *whole, call); };
     for (int frame = 0; frame < 1000; ++frame) {
         both([](Canvas& c) { c.begin_frame(); });
         bool on_screen = false;
@@ -608,6 +620,49 @@ TEST(Paths, FramesClearedInPartMatchFramesClearedWhole) {
         if (rng.integer(0, 9) == 0) {
             ASSERT_EQ(first_difference(whole->room_frame(), tracked->room_frame()), "") << "frame " << frame;
         }
+    }
+}
+
+// Masked draws into the box's inside, one canvas keeping its mask noted and
+// the other made to write it out before every call: the first takes an
+// inside it knows to be opaque as blending off with the alpha test, and
+// must fall back to the masked blend where a draw has lowered the alpha
+// there (masked draws that write alpha, of sources part clear), on rows
+// with and without an inside, upright, quarter-turned and turned.
+TEST(Paths, MaskedDrawsOverTheBoxsInsideMatchTheMaskWrittenOut) {
+    Random rng(23);
+    const std::vector<Image> images = random_images(rng, 4, 30, 60, true);
+    auto noted = std::make_unique<Canvas>(), written = std::make_unique<Canvas>();
+    const auto both = [&](auto&& call) { on_both(*noted, *written, call); };
+    for (int frame = 0; frame < 300; ++frame) {
+        both([](Canvas& c) { c.begin_frame(); });
+        const Rgb ground{static_cast<int>(rng.integer(0, 255)), 90, static_cast<int>(rng.integer(0, 255))};
+        both([&](Canvas& c) { c.fill_rect(0, 0, W, H, ground, 0.7); });
+        const double x1 = position(rng, -20, 300), y1 = position(rng, -20, 300);
+        const double x2 = x1 + position(rng, 0, 400), y2 = y1 + position(rng, 0, 200);
+        both([&](Canvas& c) {
+            c.set_blend(false);
+            c.set_color_write(false, false, false, true);
+            c.fill_rect(0, 0, 99999, 99999, colors::black, 0);
+            c.fill_rect(x1, y1, x2, y2, colors::black, 1);
+            c.set_blend(true);
+        });
+        for (int draw = 0, draws = static_cast<int>(rng.integer(1, 10)); draw < draws; ++draw) {
+            const bool alpha_too = rng.integer(0, 2) == 0;
+            const Image& im = images[static_cast<std::size_t>(rng.integer(0, 3))];
+            const double x = position(rng, x1 - 40, x2 + 40), y = position(rng, y1 - 40, y2 + 40);
+            const double xs = pick(rng, {1, 2, -1, 1.5}), ys = pick(rng, {1, 3, 0.5, 8});
+            const double rot = pick(rng, {0, 0, 90, 180, 270, 30, rng.real(-360, 360)});
+            const Rgb tint = rng.integer(0, 1) == 0 ? colors::white : Rgb{200, 40, 120};
+            const double alpha = pick(rng, {1, 1, 0.5});
+            both([&](Canvas& c) {
+                c.set_masked_blend(true);
+                c.set_color_write(true, true, true, alpha_too);
+                c.draw_image(im, 0, x, y, xs, ys, rot, tint, alpha);
+                c.set_masked_blend(false);
+            });
+        }
+        ASSERT_EQ(first_difference(written->room_frame(), noted->room_frame()), "") << "frame " << frame;
     }
 }
 
