@@ -1107,6 +1107,13 @@ bool Ink::any(int y0, int y1, int x0, int x1) const {
     return false;
 }
 
+bool RowNotes::all_black(int y0, int y1, int x0, int x1) const {
+    if (black_over->any(y0, y1, x0, x1)) return false;
+    for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y)
+        if (unsure_rows->test(static_cast<std::size_t>(y))) return false;
+    return true;
+}
+
 void DeferredAlpha::store(std::uint8_t v) {
     value = v;
     rows.set();

@@ -20,7 +20,6 @@
 //   is first turned into a weight of 0..255.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <bitset>
@@ -98,8 +97,9 @@ struct Ink {
     void all() { bands.fill(kEvery); }
     void none() { bands.fill(0); }
     // Adds the tiles under the rows [y0, y1] and the pixels [x0, x1],
-    // clipped to the picture.
-    void add(int y0, int y1, int x0, int x1) {
+    // clipped to the picture. Kept inline: every draw calls it once, and it
+    // costs less than the call.
+    [[gnu::always_inline]] void add(int y0, int y1, int x0, int x1) {
         x0 = x0 < 0 ? 0 : x0, x1 = x1 < Picture::kWidth ? x1 : Picture::kWidth - 1;
         y0 = y0 < 0 ? 0 : y0, y1 = y1 < Picture::kHeight ? y1 : Picture::kHeight - 1;
         if (x1 < x0 || y1 < y0) return;
@@ -145,12 +145,8 @@ struct RowNotes {
     const std::bitset<Picture::kHeight>* unsure_rows = nullptr;
     // Whether the draw, reaching no further than the rows [y0, y1] and the
     // pixels [x0, x1], would leave every pixel as it is.
-    bool changes_nothing(int y0, int y1, int x0, int x1) const {
-        if (!black_over || black_over->any(y0, y1, x0, x1)) return false;
-        for (int y = std::max(y0, 0); y <= std::min(y1, Picture::kHeight - 1); ++y)
-            if (unsure_rows->test(static_cast<std::size_t>(y))) return false;
-        return true;
-    }
+    bool changes_nothing(int y0, int y1, int x0, int x1) const { return black_over && all_black(y0, y1, x0, x1); }
+    bool all_black(int y0, int y1, int x0, int x1) const;
     void before(Picture& p, int y0, int y1) const {
         if (deferred || lowered) note_rows(p, y0, y1);  // most draws have neither
     }
