@@ -793,7 +793,7 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                       floor_to(maxx, 1, -1, W - 1),
                       floor_to(miny, -1, 0, H),
                       floor_to(maxy, 1, -1, H - 1)};
-    if (d.cx0 > d.cx1 || d.cy0 > d.cy1) return;
+    if (d.cx0 > d.cx1 || d.cy0 > d.cy1 || notes.changes_nothing(d.cy0, d.cy1, d.cx0, d.cx1)) return;
     if (notes.ink) notes.ink->add(d.cy0, d.cy1, d.cx0, d.cx1);
     const auto draw_rows = [&](const TexelDraw& rows, bool write_deferred = true, Blend blend = Blend::Masked) {
         if (write_deferred) notes.before(dst, rows.cy0, rows.cy1);
@@ -1116,6 +1116,22 @@ void store_opaque_black(std::uint8_t* d, std::size_t n) { raster::store_sixteens
 void clear_opaque_black(Picture& p) { store_opaque_black(p.rgba.data(), static_cast<std::size_t>(W) * H); }
 }  // namespace
 
+bool Ink::any(int y0, int y1, int x0, int x1) const {
+    x0 = std::max(x0, 0), x1 = std::min(x1, W - 1), y0 = std::max(y0, 0), y1 = std::min(y1, H - 1);
+    if (x1 < x0 || y1 < y0) return true;
+    const std::uint64_t tiles = (std::uint64_t{2} << (x1 / kTileWidth)) - (std::uint64_t{1} << (x0 / kTileWidth));
+    for (int b = y0 / kTileHeight; b <= y1 / kTileHeight; ++b)
+        if (bands[static_cast<std::size_t>(b)] & tiles) return true;
+    return false;
+}
+
+bool RowNotes::all_black(int y0, int y1, int x0, int x1) const {
+    if (black_over->any(y0, y1, x0, x1)) return false;
+    for (int y = std::max(y0, 0); y <= std::min(y1, H - 1); ++y)
+        if (unsure_rows->test(static_cast<std::size_t>(y))) return false;
+    return true;
+}
+
 void DeferredAlpha::store(std::uint8_t v) {
     value = v;
     rows.set();
@@ -1190,6 +1206,12 @@ RowNotes Canvas::notes_for(const Pen& p) {
     if (p.blend == Blend::Masked && deferred_alpha_.value == 0)
         n.unchanged = &deferred_alpha_.bare, n.lowered_bytes = &alpha_lowered_;
     return n;
+}
+
+void Canvas::note_black(RowNotes& n, const Pen& p) {
+    unsure_rows_ = alpha_lowered_ | deferred_alpha_.lowered;
+    if (p.writes & 8) unsure_rows_ |= deferred_alpha_.rows;
+    n.black_over = &room_ink_, n.unsure_rows = &unsure_rows_;
 }
 
 void Canvas::begin_frame() {
@@ -1568,7 +1590,7 @@ void Canvas::draw_image(const Image& image, double frame, double x, double y, do
     if (p.blend != Blend::Replace) t.x0 = f.opaque_left, t.y0 = f.opaque_top, t.x1 = f.opaque_right, t.y1 = f.opaque_bottom;
     if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
     const int tr = raster::clamp8(tint.r), tg = raster::clamp8(tint.g), tb = raster::clamp8(tint.b);
-    draw_texels(target(), columns_, p, t, pl, raster::Shade{tr, tg, tb, a8}, notes_for(p));
+    draw_texels(target(), columns_, p, t, pl, raster::Shade{tr, tg, tb, a8}, notes_for(p, tr, tg, tb));
 }
 
 // --- Text ------------------------------------------------------------------------
@@ -1583,7 +1605,7 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
     // arithmetic in range.
     const int ox = to_int(first_pixel(x), -1000000, 1000000), oy = to_int(first_pixel(y), -1000000, 1000000);
     Picture& dst = target();
-    const RowNotes notes = notes_for(p);
+    const RowNotes notes = notes_for(p, r, g, b);
     // A glyph's row is its colour with the coverage for alpha, shaded by the
     // draw's alpha here, once a pixel: as div255(v * 255) is v, that is the
     // source the shaded span would blend, and the span needs no shade.
@@ -1629,8 +1651,10 @@ void Canvas::draw_text(const Font& font, double x, double y, std::string_view te
             const long long j0 = std::max(0LL, -gy), j1 = std::min<long long>(gl.height, H - gy);
             const int n = static_cast<int>(i1 - i0);
             if (n <= 0) continue;
-            if (noting && j1 > j0) notes.before(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
             const int x0 = static_cast<int>(gx + i0), room = W - x0;
+            if (notes.changes_nothing(static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1), x0, x0 + n - 1))
+                continue;
+            if (noting && j1 > j0) notes.before(dst, static_cast<int>(gy + j0), static_cast<int>(gy + j1 - 1));
             if (j1 > j0) {
                 ink_x0 = std::min(ink_x0, x0), ink_x1 = std::max(ink_x1, x0 + n - 1);
                 ink_y0 = std::min(ink_y0, static_cast<int>(gy + j0));

@@ -97,14 +97,18 @@ struct Ink {
     void all() { bands.fill(kEvery); }
     void none() { bands.fill(0); }
     // Adds the tiles under the rows [y0, y1] and the pixels [x0, x1],
-    // clipped to the picture.
-    void add(int y0, int y1, int x0, int x1) {
+    // clipped to the picture. Kept inline: every draw calls it once, and it
+    // costs less than the call.
+    [[gnu::always_inline]] void add(int y0, int y1, int x0, int x1) {
         x0 = x0 < 0 ? 0 : x0, x1 = x1 < Picture::kWidth ? x1 : Picture::kWidth - 1;
         y0 = y0 < 0 ? 0 : y0, y1 = y1 < Picture::kHeight ? y1 : Picture::kHeight - 1;
         if (x1 < x0 || y1 < y0) return;
         const std::uint64_t tiles = (std::uint64_t{2} << (x1 / kTileWidth)) - (std::uint64_t{1} << (x0 / kTileWidth));
         for (int b = y0 / kTileHeight; b <= y1 / kTileHeight; ++b) bands[static_cast<std::size_t>(b)] |= tiles;
     }
+    // Whether any tile under the rows [y0, y1] and the pixels [x0, x1] is
+    // added; clipped to the picture, they must meet it.
+    bool any(int y0, int y1, int x0, int x1) const;
     // Calls f(a, b) for each run [a, b] of the pixels [x0, x1] of row y
     // that lie in added tiles.
     template <class F>
@@ -135,6 +139,18 @@ struct RowNotes {
     const std::bitset<Picture::kHeight>* lowered_bytes = nullptr;
     // The target's ink, when the draw writes colour (on the screen too).
     Ink* ink = nullptr;
+    // For a draw of black under the normal blend, which gives opaque black
+    // back as it was: the room's ink, and the rows where that does not say
+    // the pixels are opaque black (alpha lowered, or a deferred alpha the
+    // draw would write). A glyph or an image that reaches only pixels
+    // outside both is passed over, and inks nothing: the shadows of text
+    // and labels, drawn first, mostly fall on the cleared room.
+    const Ink* black_over = nullptr;
+    const std::bitset<Picture::kHeight>* unsure_rows = nullptr;
+    // Whether the draw, reaching no further than the rows [y0, y1] and the
+    // pixels [x0, x1], would leave every pixel as it is.
+    bool changes_nothing(int y0, int y1, int x0, int x1) const { return black_over && all_black(y0, y1, x0, x1); }
+    bool all_black(int y0, int y1, int x0, int x1) const;
     void before(Picture& p, int y0, int y1) const {
         if (deferred || lowered) note_rows(p, y0, y1);  // most draws have neither
     }
@@ -298,8 +314,16 @@ private:
     // 255 as the clear left them (a normal blend keeps an opaque pixel
     // opaque), so showing the room in place need not split them.
     mutable std::bitset<Picture::kHeight> alpha_lowered_;
-    // What a draw with this pen into the target must do first (RowNotes).
+    // What a draw with this pen into the target must do first (RowNotes);
+    // given its colour as the kernels take it, also what it may pass over.
     RowNotes notes_for(const raster::Pen& p);
+    RowNotes notes_for(const raster::Pen& p, int r, int g, int b) {
+        RowNotes n = notes_for(p);
+        if ((r | g | b) == 0 && p.blend == raster::Blend::Normal && !on_screen_) note_black(n, p);
+        return n;
+    }
+    void note_black(RowNotes& n, const raster::Pen& p);
+    std::bitset<Picture::kHeight> unsure_rows_;  // what RowNotes::unsure_rows points to
     // Which picture draw calls go to. A flag, not a pointer, so a copied
     // canvas draws into its own pictures.
     bool on_screen_ = false;
