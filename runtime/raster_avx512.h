@@ -7,6 +7,7 @@
 // meant to be included on its own.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -107,13 +108,34 @@ VL_AVX512 inline __m512i normal_out(const NormalGroup& g, __m512i d, const Norma
     return Whole ? o : _mm512_ternarylogic_epi32(f.keep, d, o, 0xCA);
 }
 
-// avx2::normal_rows_of for sixteen pixels at a time: the last one to fifteen
-// under a lane mask, the lanes past the end neither read nor written.
+// The pixels of one group under a lane mask, over every row: the lanes
+// left out are neither read nor written.
+template <bool Shaded, bool Whole>
+VL_AVX512 VL_GROUP_INLINE void normal_lanes(std::uint8_t* to, const std::ptrdiff_t* at, int rows,
+                                            const std::uint8_t* from, __mmask16 lanes, const NormalFactors& f,
+                                            __m512i alpha) {
+    const __m512i sv = _mm512_maskz_loadu_epi32(lanes, from);
+    if (all_clear(sv, alpha)) return;
+    const NormalGroup g = normal_group<Shaded>(sv, f);
+    for (int r = 0; r < rows; ++r) {
+        std::uint8_t* const dp = to + at[r];
+        _mm512_mask_storeu_epi32(dp, lanes, normal_out<Whole>(g, _mm512_maskz_loadu_epi32(lanes, dp), f));
+    }
+}
+
+// avx2::normal_rows_of for sixteen pixels at a time. A group of sixteen is
+// a whole cache line, so one that does not start on a line reads and writes
+// two in every row (the frame's rows start 16 bytes past one): the pixels
+// up to the first row's first line boundary go first as a group of their
+// own (rows lie whole lines apart in the frame), and the last one to fifteen
+// as another.
 template <bool Shaded, bool Whole>
 [[gnu::noinline]] VL_AVX512 void normal_rows_of(std::uint8_t* d, const std::ptrdiff_t* at, int rows,
                                                 const std::uint8_t* s, int n, const NormalFactors& f) {
     const __m512i alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
-    int i = 0;
+    const auto off = static_cast<int>(reinterpret_cast<std::uintptr_t>(d + at[0]) % 64);
+    int i = std::min(n, off % 4 == 0 ? (64 - off) % 64 / 4 : 0);
+    if (i > 0) normal_lanes<Shaded, Whole>(d, at, rows, s, first_lanes(i), f, alpha);
     for (; i + 16 <= n; i += 16) {
         const __m512i sv = _mm512_loadu_si512(s + i * 4);
         if (all_clear(sv, alpha)) {
@@ -131,17 +153,7 @@ template <bool Shaded, bool Whole>
             _mm512_storeu_si512(dp, normal_out<Whole>(g, _mm512_loadu_si512(dp), f));
         }
     }
-    if (i < n) {
-        const __mmask16 lanes = first_lanes(n - i);
-        const __m512i sv = _mm512_maskz_loadu_epi32(lanes, s + i * 4);
-        if (all_clear(sv, alpha)) return;
-        const NormalGroup g = normal_group<Shaded>(sv, f);
-        std::uint8_t* const to = d + i * 4;
-        for (int r = 0; r < rows; ++r) {
-            std::uint8_t* const dp = to + at[r];
-            _mm512_mask_storeu_epi32(dp, lanes, normal_out<Whole>(g, _mm512_maskz_loadu_epi32(lanes, dp), f));
-        }
-    }
+    if (i < n) normal_lanes<Shaded, Whole>(d + i * 4, at, rows, s + i * 4, first_lanes(n - i), f, alpha);
 }
 
 template <bool Shaded>
