@@ -37,9 +37,9 @@ VL_AVX512 inline bool all_clear(__m512i s, __m512i alpha) { return _mm512_test_e
 VL_AVX512 VL_GROUP_INLINE int past_clear(const std::uint8_t* s, int i, int n, __m512i alpha) {
     while (i + 80 <= n) {
         const std::uint8_t* const at = s + (i + 16) * 4;
-        const __m512i any = _mm512_or_si512(_mm512_or_si512(_mm512_loadu_si512(at), _mm512_loadu_si512(at + 64)),
-                                            _mm512_or_si512(_mm512_loadu_si512(at + 128), _mm512_loadu_si512(at + 192)));
-        if (!all_clear(any, alpha)) break;
+        const __m512i near = _mm512_or_si512(_mm512_loadu_si512(at), _mm512_loadu_si512(at + 64));
+        const __m512i far = _mm512_or_si512(_mm512_loadu_si512(at + 128), _mm512_loadu_si512(at + 192));
+        if (!all_clear(_mm512_or_si512(near, far), alpha)) break;
         i += 64;
     }
     return i;

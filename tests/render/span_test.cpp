@@ -139,8 +139,9 @@ TEST(Span, LongClearStretchesArePassedOverExactly) {
             blend_rows<M>(two.data(), at, 2, src.data(), n, sh, 0xF, alpha_test);
         });
         ASSERT_EQ(where(want, got), "") << "trial " << trial << ", " << n << " pixels";
-        ASSERT_EQ(where(want, std::vector<std::uint8_t>(two.begin(), two.begin() + at[1])), "") << "first row, trial " << trial;
-        ASSERT_EQ(where(want, std::vector<std::uint8_t>(two.begin() + at[1], two.end())), "") << "second row, trial " << trial;
+        for (int r = 0; r < 2; ++r)
+            ASSERT_EQ(where(want, std::vector<std::uint8_t>(two.begin() + at[r], two.begin() + at[r] + at[1])), "")
+                << "row " << r << " of two, trial " << trial;
     }
 }
 
@@ -234,8 +235,8 @@ TEST(Span, RowsTakingTheSameTexelsStartAnywhereInACacheLine) {
                             put_shaded<Blend::Normal>(w + at[r] + i * 4, &src[static_cast<std::size_t>(i) * 4],
                                                       !sh.identity(), sh, writes, false);
                     NormalRows(sh, writes, false)(g, at, 2, src.data(), n);
-                    ASSERT_EQ(where(std::vector<std::uint8_t>(w, w + 2 * kStride), std::vector<std::uint8_t>(g, g + 2 * kStride)),
-                              "")
+                    const std::vector<std::uint8_t> wanted(w, w + 2 * kStride), written(g, g + 2 * kStride);
+                    ASSERT_EQ(where(wanted, written), "")
                         << "writes " << writes << " shade " << sh.r << "," << sh.a << " from " << start << " for " << n;
                 }
 }
