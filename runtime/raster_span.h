@@ -919,6 +919,14 @@ void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, st
 }  // namespace sse2
 #endif
 
+}  // namespace vl::raster
+
+// Sixteen pixels at a time where the processor has AVX-512, built on the
+// kernels above.
+#include "runtime/raster_avx512.h"
+
+namespace vl::raster {
+
 // Writes the n source pixels at s, shaded, over the n pixels at d.
 template <Blend M>
 inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shade& sh, unsigned writes,
@@ -949,6 +957,13 @@ template <Blend M>
 #if defined(__SSE2__)
     if constexpr (M == Blend::Normal) {
         const bool shaded = !sh.identity();
+#if defined(VL_RASTER_AVX512)
+        if (avx512::available()) {
+            if (shaded) avx512::normal_rows<true>(d, at, rows, s, n, sh, writes);
+            else avx512::normal_rows<false>(d, at, rows, s, n, sh, writes);
+            return;
+        }
+#endif
 #if defined(VL_RASTER_AVX2)
         if (avx2::available()) {
             if (shaded) avx2::normal_rows<true>(d, at, rows, s, n, sh, writes);
@@ -977,12 +992,28 @@ class NormalRows {
 public:
     NormalRows(const Shade& sh, unsigned writes, bool alpha_test)
         : sh_(sh), writes_(writes), alpha_test_(alpha_test), shaded_(!sh.identity()) {
+#if defined(VL_RASTER_AVX512)
+        avx512_ = avx512::available();
+        if (avx512_) {
+            avx512::make_normal_factors(f512_, sh, writes);
+            return;
+        }
+#endif
 #if defined(VL_RASTER_AVX2)
         avx2_ = avx2::available();
         if (avx2_) avx2::make_normal_factors(f_, sh, writes);
 #endif
     }
     void operator()(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n) const {
+#if defined(VL_RASTER_AVX512)
+        if (avx512_) {
+            if (shaded_) f512_.whole ? avx512::normal_rows_of<true, true>(d, at, rows, s, n, f512_)
+                                     : avx512::normal_rows_of<true, false>(d, at, rows, s, n, f512_);
+            else f512_.whole ? avx512::normal_rows_of<false, true>(d, at, rows, s, n, f512_)
+                             : avx512::normal_rows_of<false, false>(d, at, rows, s, n, f512_);
+            return;
+        }
+#endif
 #if defined(VL_RASTER_AVX2)
         if (avx2_) {
             if (shaded_) f_.whole ? avx2::normal_rows_of<true, true>(d, at, rows, s, n, f_)
@@ -1002,6 +1033,10 @@ private:
 #if defined(VL_RASTER_AVX2)
     bool avx2_ = false;
     avx2::NormalFactors f_;
+#endif
+#if defined(VL_RASTER_AVX512)
+    bool avx512_ = false;
+    avx512::NormalFactors f512_;
 #endif
 };
 
