@@ -171,7 +171,7 @@ VL_AVX512 void normal_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, 
 // Whether this processor runs what these paths use; asked once.
 inline bool available() {
     static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx2");
+                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2");
     return yes;
 }
 
