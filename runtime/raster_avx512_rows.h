@@ -68,8 +68,9 @@ VL_AVX512 inline __m512i blend16(__m512i s, __m512i d, __m512i shade, __m512i ke
     __m512i o = s;
     if constexpr (M == Blend::Replace) {
         if (alpha_test) kept = _mm512_testn_epi32_mask(s, k.opaque);
-    } else if (M != Blend::Normal || _mm512_cmpge_epu32_mask(s, k.opaque) != 0xFFFF) {
-        // (All sixteen opaque under Normal: the blend gives the source itself.)
+    } else {
+        // (blend8 passes sixteen opaque lanes under Normal over, as the blend
+        // gives the source itself; four short rows seldom fill all sixteen.)
         const __m512i dl = _mm512_unpacklo_epi8(d, zero), dh = _mm512_unpackhi_epi8(d, zero);
         __m512i fl, fh;
         if constexpr (M == Blend::Normal) {

@@ -368,9 +368,10 @@ void ignoring_uniform(std::uint8_t* p, const Placement& pl, const TexelRegion& t
 
 // Short rows of a turned frame written by the group kernels against texel_at
 // and put(), over a whole picture: rows of 1 to 12 pixels, some running to the
-// picture's right edge and on its last row, so groups pair across rows, lanes
-// past a row's end are written back as they were and the edge groups go
-// through a copy. Every kernel the machine can run is checked, not only the
+// picture's right edge and on its last row, so groups pair across rows (or go
+// four rows a step, the last one to three rows of a draw on their own), lanes
+// past a row's end are written back as they were or left out, and the edge
+// groups go through a copy. Every kernel the machine can run is checked, not only the
 // one chosen for it.
 TEST(Span, ShortRowsArePutPixelByPixel) {
     constexpr int W = 640, H = 480, w = 23, h = 17;
@@ -392,6 +393,11 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
     if (avx2::available())
         variants.push_back({"avx2", avx2::blend_short_rows<Blend::Normal, true>,
                             avx2::blend_short_rows<Blend::Masked, true>, avx2::blend_short_rows<Blend::Replace, true>});
+#endif
+#if defined(VL_RASTER_AVX512)
+    if (avx512::available())
+        variants.push_back({"avx512", avx512::blend_short_rows<Blend::Normal, true>,
+                            avx512::blend_short_rows<Blend::Masked, true>, avx512::blend_short_rows<Blend::Replace, true>});
 #endif
 #if defined(__SSE2__)
     variants.push_back({"sse2", ignoring_uniform<sse2::blend_short_rows<Blend::Normal, true>>,
@@ -647,6 +653,9 @@ TEST(Span, ShortTurnedRowsPickTheTexelsOfTheExactMapping) {
 #endif
 #if defined(VL_RASTER_AVX2)
     if (avx2::available()) kernels.push_back({"avx2", avx2::blend_short_rows<Blend::Replace, true>});
+#endif
+#if defined(VL_RASTER_AVX512)
+    if (avx512::available()) kernels.push_back({"avx512", avx512::blend_short_rows<Blend::Replace, true>});
 #endif
     Random rng(37);
     int covered = 0;
