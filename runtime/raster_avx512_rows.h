@@ -246,9 +246,10 @@ private:
 
 // avx2::blend_stepped_short_rows four rows at a time: the rows of four pixels
 // at most, four together, one in each 128-bit lane (blend16 works within
-// them); a longer row sixteen pixels at a time. The picture is read and
-// written only where a texel has any alpha: a clear one gives back the
-// destination under every blend that comes here. No two rows share a pixel.
+// them); a longer row sixteen pixels at a time. A clear texel gives back the
+// destination under every blend that comes here, so the picture need be
+// read and written only where a texel has any alpha. No two rows share a
+// pixel.
 template <Blend M, bool Shaded, bool RowColours = false>
 VL_AVX512_ROWS void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t,
                                              const ShortRowSteps& plan, const TurnedRow* rows, int count,
@@ -293,18 +294,29 @@ VL_AVX512_ROWS void blend_stepped_short_rows(std::uint8_t* picture, const Placem
         std::uint8_t* const d1 = at(four[r > 1].py, four[r > 1].px0);
         std::uint8_t* const d2 = at(four[r > 2 ? 2 : 0].py, four[r > 2 ? 2 : 0].px0);
         std::uint8_t* const d3 = at(four[r > 3 ? 3 : 0].py, four[r > 3 ? 3 : 0].px0);
-        const auto m0 = static_cast<__mmask8>(live & 0xF), m1 = static_cast<__mmask8>(live >> 4 & 0xF);
-        const auto m2 = static_cast<__mmask8>(live >> 8 & 0xF), m3 = static_cast<__mmask8>(live >> 12);
+        // Four whole groups in the picture's rows are read and written whole,
+        // as the lanes past a row's end and the clear ones give back what they
+        // read: the processor stores four pixels under a mask several times
+        // as slowly. Others only where a texel has any alpha.
+        const bool whole =
+            r == 4 && _mm512_mask_cmpgt_epi32_mask(0x492, numbers, _mm512_set1_epi32(kPictureWidth - 4)) == 0;
+        const __mmask16 read = whole ? static_cast<__mmask16>(0xFFFF) : live;
+        const auto m0 = static_cast<__mmask8>(read & 0xF), m1 = static_cast<__mmask8>(read >> 4 & 0xF);
+        const auto m2 = static_cast<__mmask8>(read >> 8 & 0xF), m3 = static_cast<__mmask8>(read >> 12);
         const __m256i lo = _mm256_inserti32x4(_mm256_castsi128_si256(_mm_maskz_loadu_epi32(m0, d0)),
                                               _mm_maskz_loadu_epi32(m1, d1), 1);
         const __m256i hi = _mm256_inserti32x4(_mm256_castsi128_si256(_mm_maskz_loadu_epi32(m2, d2)),
                                               _mm_maskz_loadu_epi32(m3, d3), 1);
-        const __m512i out = blend16<M, Shaded>(sv, joined(lo, hi), shade,
-                                               unwritten, alpha_test, k);
-        _mm_mask_storeu_epi32(d0, m0, _mm512_maskz_extracti32x4_epi32(0xF, out, 0));
-        _mm_mask_storeu_epi32(d1, m1, _mm512_maskz_extracti32x4_epi32(0xF, out, 1));
-        _mm_mask_storeu_epi32(d2, m2, _mm512_maskz_extracti32x4_epi32(0xF, out, 2));
-        _mm_mask_storeu_epi32(d3, m3, _mm512_maskz_extracti32x4_epi32(0xF, out, 3));
+        const __m512i out = blend16<M, Shaded>(sv, joined(lo, hi), shade, unwritten, alpha_test, k);
+        const __m128i o0 = _mm512_maskz_extracti32x4_epi32(0xF, out, 0), o1 = _mm512_maskz_extracti32x4_epi32(0xF, out, 1);
+        const __m128i o2 = _mm512_maskz_extracti32x4_epi32(0xF, out, 2), o3 = _mm512_maskz_extracti32x4_epi32(0xF, out, 3);
+        if (whole) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d0), o0), _mm_storeu_si128(reinterpret_cast<__m128i*>(d1), o1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d2), o2), _mm_storeu_si128(reinterpret_cast<__m128i*>(d3), o3);
+            continue;
+        }
+        _mm_mask_storeu_epi32(d0, m0, o0), _mm_mask_storeu_epi32(d1, m1, o1);
+        _mm_mask_storeu_epi32(d2, m2, o2), _mm_mask_storeu_epi32(d3, m3, o3);
     }
 }
 
