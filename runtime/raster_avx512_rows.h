@@ -249,7 +249,7 @@ private:
 // them); a longer row sixteen pixels at a time. A clear texel gives back the
 // destination under every blend that comes here, so the picture need be
 // read and written only where a texel has any alpha. No two rows share a
-// pixel.
+// pixel, lanes past a row's end included.
 template <Blend M, bool Shaded, bool RowColours = false>
 VL_AVX512_ROWS void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t,
                                              const ShortRowSteps& plan, const TurnedRow* rows, int count,
@@ -276,6 +276,25 @@ VL_AVX512_ROWS void blend_stepped_short_rows(std::uint8_t* picture, const Placem
                 d, live, blend16<M, Shaded>(sv, _mm512_maskz_loadu_epi32(live, d), shade, unwritten, alpha_test, k));
         }
     };
+    // The four groups of sv blended over the four pixels at d0 to d3, the
+    // pixels of each group in `lanes` or all of them.
+    const auto blend_four = [&]<bool Whole>(__m512i sv, std::uint8_t* d0, std::uint8_t* d1, std::uint8_t* d2,
+                                            std::uint8_t* d3, __mmask16 lanes) VL_AVX512_ROWS {
+        const auto m0 = static_cast<__mmask8>(lanes & 0xF), m1 = static_cast<__mmask8>(lanes >> 4 & 0xF);
+        const auto m2 = static_cast<__mmask8>(lanes >> 8 & 0xF), m3 = static_cast<__mmask8>(lanes >> 12);
+        const auto load = [](const std::uint8_t* d, __mmask8 m) VL_AVX512_ROWS {
+            return Whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(d)) : _mm_maskz_loadu_epi32(m, d);
+        };
+        const auto store = [](std::uint8_t* d, __mmask8 m, __m128i v) VL_AVX512_ROWS {
+            if constexpr (Whole) _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+            else _mm_mask_storeu_epi32(d, m, v);
+        };
+        const __m256i lo = _mm256_inserti32x4(_mm256_castsi128_si256(load(d0, m0)), load(d1, m1), 1);
+        const __m256i hi = _mm256_inserti32x4(_mm256_castsi128_si256(load(d2, m2)), load(d3, m3), 1);
+        const __m512i out = blend16<M, Shaded>(sv, joined(lo, hi), shade, unwritten, alpha_test, k);
+        store(d0, m0, _mm512_maskz_extracti32x4_epi32(0xF, out, 0)), store(d1, m1, _mm512_maskz_extracti32x4_epi32(0xF, out, 1));
+        store(d2, m2, _mm512_maskz_extracti32x4_epi32(0xF, out, 2)), store(d3, m3, _mm512_maskz_extracti32x4_epi32(0xF, out, 3));
+    };
     for (int k4 = 0; k4 < count;) {
         const int r = std::min(4, count - k4);
         const TurnedRow* const four = rows + k4;
@@ -298,25 +317,10 @@ VL_AVX512_ROWS void blend_stepped_short_rows(std::uint8_t* picture, const Placem
         // as the lanes past a row's end and the clear ones give back what they
         // read: the processor stores four pixels under a mask several times
         // as slowly. Others only where a texel has any alpha.
-        const bool whole =
-            r == 4 && _mm512_mask_cmpgt_epi32_mask(0x492, numbers, _mm512_set1_epi32(kPictureWidth - 4)) == 0;
-        const __mmask16 read = whole ? static_cast<__mmask16>(0xFFFF) : live;
-        const auto m0 = static_cast<__mmask8>(read & 0xF), m1 = static_cast<__mmask8>(read >> 4 & 0xF);
-        const auto m2 = static_cast<__mmask8>(read >> 8 & 0xF), m3 = static_cast<__mmask8>(read >> 12);
-        const __m256i lo = _mm256_inserti32x4(_mm256_castsi128_si256(_mm_maskz_loadu_epi32(m0, d0)),
-                                              _mm_maskz_loadu_epi32(m1, d1), 1);
-        const __m256i hi = _mm256_inserti32x4(_mm256_castsi128_si256(_mm_maskz_loadu_epi32(m2, d2)),
-                                              _mm_maskz_loadu_epi32(m3, d3), 1);
-        const __m512i out = blend16<M, Shaded>(sv, joined(lo, hi), shade, unwritten, alpha_test, k);
-        const __m128i o0 = _mm512_maskz_extracti32x4_epi32(0xF, out, 0), o1 = _mm512_maskz_extracti32x4_epi32(0xF, out, 1);
-        const __m128i o2 = _mm512_maskz_extracti32x4_epi32(0xF, out, 2), o3 = _mm512_maskz_extracti32x4_epi32(0xF, out, 3);
-        if (whole) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d0), o0), _mm_storeu_si128(reinterpret_cast<__m128i*>(d1), o1);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d2), o2), _mm_storeu_si128(reinterpret_cast<__m128i*>(d3), o3);
-            continue;
-        }
-        _mm_mask_storeu_epi32(d0, m0, o0), _mm_mask_storeu_epi32(d1, m1, o1);
-        _mm_mask_storeu_epi32(d2, m2, o2), _mm_mask_storeu_epi32(d3, m3, o3);
+        if (r == 4 && _mm512_mask_cmpgt_epi32_mask(0x492, numbers, _mm512_set1_epi32(kPictureWidth - 4)) == 0)
+            blend_four.template operator()<true>(sv, d0, d1, d2, d3, 0xFFFF);
+        else
+            blend_four.template operator()<false>(sv, d0, d1, d2, d3, live);
     }
 }
 
