@@ -83,7 +83,8 @@ VL_AVX512 inline __m512i blend16(__m512i s, __m512i d, __m512i shade, __m512i ke
         if constexpr (M == Blend::Normal) {
             // F = (a, a, a, 255): the alpha lanes (every fourth 16-bit lane) take 255.
             constexpr __mmask32 kAlphaLanes = 0x88888888u;
-            fl = _mm512_mask_blend_epi16(kAlphaLanes, fl, k.full), fh = _mm512_mask_blend_epi16(kAlphaLanes, fh, k.full);
+            fl = _mm512_mask_blend_epi16(kAlphaLanes, fl, k.full);
+            fh = _mm512_mask_blend_epi16(kAlphaLanes, fh, k.full);
         }
         const __m512i ol = div255(_mm512_add_epi16(_mm512_mullo_epi16(sl, fl), _mm512_mullo_epi16(dl, il)));
         const __m512i oh = div255(_mm512_add_epi16(_mm512_mullo_epi16(sh, fh), _mm512_mullo_epi16(dh, ih)));
@@ -137,11 +138,12 @@ public:
     // The texels of four rows (`count` of them, 1 to 4) from their numbers,
     // row j's in the 128-bit lane j; `lanes` gets the lanes in the rows.
     VL_AVX512_ROWS VL_GROUP_INLINE __m512i four(const TurnedRow* rows, int count, __m512i v, __mmask16& lanes) const {
-        const __m512i py = _mm512_maskz_permutexvar_epi32(0xFFFF, _mm512_setr_epi32(0, 0, 0, 0, 3, 3, 3, 3, 6, 6, 6, 6, 9, 9, 9, 9), v);
-        const __m512i px =
-            _mm512_maskz_permutexvar_epi32(0xFFFF, _mm512_setr_epi32(1, 1, 1, 1, 4, 4, 4, 4, 7, 7, 7, 7, 10, 10, 10, 10), v);
-        const __m512i n =
-            _mm512_maskz_permutexvar_epi32(0xFFFF, _mm512_setr_epi32(2, 2, 2, 2, 5, 5, 5, 5, 8, 8, 8, 8, 11, 11, 11, 11), v);
+        // Number i of row j in each of the row's four lanes.
+        const auto spread = [&](int i) VL_AVX512_ROWS {
+            const __m512i row = _mm512_setr_epi32(0, 0, 0, 0, 3, 3, 3, 3, 6, 6, 6, 6, 9, 9, 9, 9);
+            return _mm512_maskz_permutexvar_epi32(0xFFFF, _mm512_add_epi32(row, _mm512_set1_epi32(i)), v);
+        };
+        const __m512i py = spread(0), px = spread(1), n = spread(2);
         lanes = _mm512_cmpgt_epi32_mask(n, _mm512_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3));
         const __m512i lx = _mm512_add_epi32(
             starts_x_, _mm512_add_epi32(_mm512_mullo_epi32(px, along_x_), _mm512_mullo_epi32(py, down_x_)));
@@ -163,8 +165,8 @@ public:
             const auto row_lanes = static_cast<__mmask16>(0xFu << (4 * j));
             if ((close & row_lanes) == 0) continue;
             const Placement::Row r = pl_.row(rows[j].py + 0.5);
-            const __m512i e = shaded(four_times(exact_.texels(_mm256_set1_pd(r.sdy), _mm256_set1_pd(r.cdy), rows[j].px0)));
-            s = _mm512_mask_mov_epi32(s, static_cast<__mmask16>(row_lanes & lanes), e);
+            const __m128i e = exact_.texels(_mm256_set1_pd(r.sdy), _mm256_set1_pd(r.cdy), rows[j].px0);
+            s = _mm512_mask_mov_epi32(s, static_cast<__mmask16>(row_lanes & lanes), shaded(four_times(e)));
         }
         return s;
     }
@@ -188,10 +190,12 @@ public:
     }
 
 private:
+    // The whole parts of the lanes' coordinates.
+    VL_AVX512_ROWS VL_GROUP_INLINE __m512i whole(__m512i l) const { return _mm512_maskz_sra_epi32(0xFFFF, l, shift_); }
     // Lane 0's texel row at (px, py), in the lanes' arithmetic.
     int lane0_row(int px, int py) const {
-        return static_cast<std::int32_t>(ShortRowSteps::wrap(steps_.start_y[0]) + ShortRowSteps::wrap(steps_.to_y(px, py))) >>
-               steps_.q;
+        const std::uint32_t ly = ShortRowSteps::wrap(steps_.start_y[0]) + ShortRowSteps::wrap(steps_.to_y(px, py));
+        return static_cast<std::int32_t>(ly) >> steps_.q;
     }
     // The lanes in `lanes` that lie near a texel's edge.
     VL_AVX512_ROWS VL_GROUP_INLINE __mmask16 near(__m512i lx, __m512i ly, __mmask16 lanes) const {
@@ -202,12 +206,12 @@ private:
         return _mm512_mask_cmpgt_epi32_mask(_mm512_mask_cmpgt_epi32_mask(lanes, lx, edge_x0_), edge_x1_, lx);
     }
     VL_AVX512_ROWS VL_GROUP_INLINE __mmask16 inside(__m512i lx, __m512i ly, __mmask16 lanes) const {
-        return _mm512_mask_cmpgt_epi32_mask(_mm512_mask_cmpgt_epi32_mask(across(lx, lanes), ly, edge_y0_), edge_y1_, ly);
+        const __mmask16 below_top = _mm512_mask_cmpgt_epi32_mask(across(lx, lanes), ly, edge_y0_);
+        return _mm512_mask_cmpgt_epi32_mask(below_top, edge_y1_, ly);
     }
     // The texels of the lanes inside, the others clear.
     VL_AVX512_ROWS VL_GROUP_INLINE __m512i gather(__m512i lx, __m512i ly, __mmask16 inside) const {
-        const __m512i at =
-            _mm512_add_epi32(_mm512_mullo_epi32(_mm512_maskz_sra_epi32(0xFFFF, ly, shift_), width_), _mm512_maskz_sra_epi32(0xFFFF, lx, shift_));
+        const __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(whole(ly), width_), whole(lx));
         return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), inside, at, texels_, 4);
     }
     // avx2::SteppedGroups::by_row for sixteen lanes: the eight colours from
@@ -216,12 +220,13 @@ private:
     // reach three texel rows or so); gathered by row otherwise.
     VL_AVX512_ROWS VL_GROUP_INLINE __m512i by_row(__m512i lx, __m512i ly, __mmask16 lanes, int row0) const {
         const __mmask16 over = across(lx, lanes);
-        const __m512i iy = _mm512_maskz_sra_epi32(0xFFFF, ly, shift_);
+        const __m512i iy = whole(ly);
         const int first = std::min(std::max(row0 - 3, row0_ - 8), row1_);
         const __m512i lane = _mm512_sub_epi32(iy, _mm512_set1_epi32(first));
-        if (_mm512_mask_test_epi32_mask(over, lane, _mm512_set1_epi32(~7)) == 0)
-            return _mm512_maskz_permutexvar_epi32(
-                over, lane, _mm512_maskz_broadcast_i64x4(0xFF, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours_ + first))));
+        if (_mm512_mask_test_epi32_mask(over, lane, _mm512_set1_epi32(~7)) == 0) {
+            const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours_ + first));
+            return _mm512_maskz_permutexvar_epi32(over, lane, _mm512_maskz_broadcast_i64x4(0xFF, eight));
+        }
         return _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), inside(lx, ly, lanes), iy, colours_, 4);
     }
     // Texels as the lanes hold them: shaded where the colours are.
@@ -292,8 +297,10 @@ VL_AVX512_ROWS void blend_stepped_short_rows(std::uint8_t* picture, const Placem
         const __m256i lo = _mm256_inserti32x4(_mm256_castsi128_si256(load(d0, m0)), load(d1, m1), 1);
         const __m256i hi = _mm256_inserti32x4(_mm256_castsi128_si256(load(d2, m2)), load(d3, m3), 1);
         const __m512i out = blend16<M, Shaded>(sv, joined(lo, hi), shade, unwritten, alpha_test, k);
-        store(d0, m0, _mm512_maskz_extracti32x4_epi32(0xF, out, 0)), store(d1, m1, _mm512_maskz_extracti32x4_epi32(0xF, out, 1));
-        store(d2, m2, _mm512_maskz_extracti32x4_epi32(0xF, out, 2)), store(d3, m3, _mm512_maskz_extracti32x4_epi32(0xF, out, 3));
+        store(d0, m0, _mm512_maskz_extracti32x4_epi32(0xF, out, 0));
+        store(d1, m1, _mm512_maskz_extracti32x4_epi32(0xF, out, 1));
+        store(d2, m2, _mm512_maskz_extracti32x4_epi32(0xF, out, 2));
+        store(d3, m3, _mm512_maskz_extracti32x4_epi32(0xF, out, 3));
     };
     for (int k4 = 0; k4 < count;) {
         const int r = std::min(4, count - k4);
@@ -335,7 +342,8 @@ VL_AVX512_ROWS void blend_short_rows(std::uint8_t* picture, const Placement& pl,
         if (row_colours && t.y1 <= avx2::kMaxRowColours) {
             alignas(32) std::int32_t table[avx2::kRowColoursTable];
             const std::int32_t* const colours = avx2::shade_row_colours(table, row_colours, t, sh);
-            blend_stepped_short_rows<M, false, true>(picture, pl, t, plan, rows, count, sh, writes, alpha_test, colours);
+            blend_stepped_short_rows<M, false, true>(picture, pl, t, plan, rows, count, sh, writes, alpha_test,
+                                                     colours);
             return;
         }
         blend_stepped_short_rows<M, Shaded>(picture, pl, t, plan, rows, count, sh, writes, alpha_test);
