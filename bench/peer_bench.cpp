@@ -42,9 +42,11 @@ constexpr std::size_t kPixels = static_cast<std::size_t>(W) * H;
 // The passes as the compiler vectorises them, for the widest vectors the
 // processor has: a whole number of vectors, known when compiling. Each
 // starts on a cache line, so its loop lies alike in every build: placed 32
-// bytes further on, the read-modify-write ran a sixth slower.
+// bytes further on, the read-modify-write ran a sixth slower. x86-64-v4 is
+// AVX-512, whose 512-bit vectors the renderer's widest kernels use too (the
+// store becomes a call of memset in every clone).
 #if defined(__x86_64__) && defined(__GNUC__)
-#define VL_WIDEST __attribute__((target_clones("avx2", "default"), aligned(64)))
+#define VL_WIDEST __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"), aligned(64)))
 #else
 #define VL_WIDEST
 #endif

@@ -919,6 +919,14 @@ void glyph_rows(std::uint8_t* d, const std::uint8_t* cov, std::size_t stride, st
 }  // namespace sse2
 #endif
 
+}  // namespace vl::raster
+
+// Sixteen pixels at a time where the processor has AVX-512, built on the
+// kernels above.
+#include "runtime/raster_avx512.h"
+
+namespace vl::raster {
+
 // Writes the n source pixels at s, shaded, over the n pixels at d.
 template <Blend M>
 inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shade& sh, unsigned writes,
@@ -949,6 +957,13 @@ template <Blend M>
 #if defined(__SSE2__)
     if constexpr (M == Blend::Normal) {
         const bool shaded = !sh.identity();
+#if defined(VL_RASTER_AVX512)
+        if (avx512::available()) {
+            if (shaded) avx512::normal_rows<true>(d, at, rows, s, n, sh, writes);
+            else avx512::normal_rows<false>(d, at, rows, s, n, sh, writes);
+            return;
+        }
+#endif
 #if defined(VL_RASTER_AVX2)
         if (avx2::available()) {
             if (shaded) avx2::normal_rows<true>(d, at, rows, s, n, sh, writes);
@@ -977,12 +992,28 @@ class NormalRows {
 public:
     NormalRows(const Shade& sh, unsigned writes, bool alpha_test)
         : sh_(sh), writes_(writes), alpha_test_(alpha_test), shaded_(!sh.identity()) {
+#if defined(VL_RASTER_AVX512)
+        avx512_ = avx512::available();
+        if (avx512_) {
+            avx512::make_normal_factors(f512_, sh, writes);
+            return;
+        }
+#endif
 #if defined(VL_RASTER_AVX2)
         avx2_ = avx2::available();
         if (avx2_) avx2::make_normal_factors(f_, sh, writes);
 #endif
     }
     void operator()(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n) const {
+#if defined(VL_RASTER_AVX512)
+        if (avx512_) {
+            if (shaded_) f512_.whole ? avx512::normal_rows_of<true, true>(d, at, rows, s, n, f512_)
+                                     : avx512::normal_rows_of<true, false>(d, at, rows, s, n, f512_);
+            else f512_.whole ? avx512::normal_rows_of<false, true>(d, at, rows, s, n, f512_)
+                             : avx512::normal_rows_of<false, false>(d, at, rows, s, n, f512_);
+            return;
+        }
+#endif
 #if defined(VL_RASTER_AVX2)
         if (avx2_) {
             if (shaded_) f_.whole ? avx2::normal_rows_of<true, true>(d, at, rows, s, n, f_)
@@ -1002,6 +1033,10 @@ private:
 #if defined(VL_RASTER_AVX2)
     bool avx2_ = false;
     avx2::NormalFactors f_;
+#endif
+#if defined(VL_RASTER_AVX512)
+    bool avx512_ = false;
+    avx512::NormalFactors f512_;
 #endif
 };
 
@@ -2282,35 +2317,32 @@ VL_AVX2 void blend_stepped_short_rows(std::uint8_t* picture, const Placement& pl
 // has them shaded once for the draw, up to kMaxRowColours rows, and looked up
 // by texel row alone.
 constexpr int kMaxRowColours = 512;
+// Room for the colours of shade_row_colours, at table + 8.
+constexpr int kRowColoursTable = 8 + kMaxRowColours + 16;
+
+// The frame's colours by row (Frame::row_colours) of the region's rows,
+// shaded once for the draw into `table` (kRowColoursTable long), eight rows
+// at a time and eight clear on either side of the region's rows: the lanes
+// load eight from any row of the region or the eight before it, and those of
+// rows off it come out clear. Gives where row 0's colour goes.
+VL_AVX2 inline const std::int32_t* shade_row_colours(std::int32_t* table, const std::int32_t* row_colours,
+                                                     const TexelRegion& t, const Shade& sh) {
+    std::int32_t* const colours = table + 8;
+    const int y0 = static_cast<int>(t.y0), y1 = static_cast<int>(t.y1);
+    const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
+    int iy = y0;
+    for (; iy < y1; iy += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy),
+                            shade8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row_colours + iy)), shade));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy), _mm256_setzero_si256());
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + y1), _mm256_setzero_si256());
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + y0 - 8), _mm256_setzero_si256());
+    return colours;
+}
+
 template <Blend M, bool Shaded>
-VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
-                              int count, const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test,
-                              const std::int32_t* row_colours) {
-    // Stepping pays where the rows pair up: a narrow image, judged by its
-    // middle row.
-    ShortRowSteps plan;
-    if (rows[count / 2].n <= 4 && plan.plan(pl, t, count, box)) {
-        if (row_colours && t.y1 <= kMaxRowColours) {
-            // Eight rows at a time, and eight clear on either side of the
-            // region's rows: the lanes load eight from any row of the region
-            // or the eight before it, and those of rows off it come out clear.
-            alignas(32) std::int32_t table[8 + kMaxRowColours + 16];
-            std::int32_t* const colours = table + 8;
-            const int y0 = static_cast<int>(t.y0), y1 = static_cast<int>(t.y1);
-            const __m256i shade = _mm256_broadcastsi128_si256(sse2::shade_lanes(sh));
-            int iy = y0;
-            for (; iy < y1; iy += 8)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy),
-                                    shade8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row_colours + iy)), shade));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + iy), _mm256_setzero_si256());
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + y1), _mm256_setzero_si256());
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(colours + y0 - 8), _mm256_setzero_si256());
-            blend_stepped_short_rows<M, false, true>(picture, pl, t, plan, rows, count, sh, writes, alpha_test, colours);
-            return;
-        }
-        blend_stepped_short_rows<M, Shaded>(picture, pl, t, plan, rows, count, sh, writes, alpha_test);
-        return;
-    }
+VL_AVX2 void blend_listed_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t,
+                                     const TurnedRow* rows, int count, const Shade& sh, unsigned writes, bool alpha_test) {
     const __m128i shade4 = sse2::shade_lanes(sh);
     const __m128i unwritten4 = _mm_set1_epi32(static_cast<int>(unwritten_bytes(writes)));
     constexpr int kGroups = 64;
@@ -2372,8 +2404,36 @@ VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const 
                                                       edge_n[e], shade4, unwritten4, alpha_test);
     }
 }
+
+template <Blend M, bool Shaded>
+VL_AVX2 void blend_short_rows(std::uint8_t* picture, const Placement& pl, const TexelRegion& t, const TurnedRow* rows,
+                              int count, const RowBox& box, const Shade& sh, unsigned writes, bool alpha_test,
+                              const std::int32_t* row_colours) {
+    // Stepping pays where the rows pair up: a narrow image, judged by its
+    // middle row.
+    ShortRowSteps plan;
+    if (rows[count / 2].n <= 4 && plan.plan(pl, t, count, box)) {
+        if (row_colours && t.y1 <= kMaxRowColours) {
+            alignas(32) std::int32_t table[kRowColoursTable];
+            const std::int32_t* const colours = shade_row_colours(table, row_colours, t, sh);
+            blend_stepped_short_rows<M, false, true>(picture, pl, t, plan, rows, count, sh, writes, alpha_test, colours);
+            return;
+        }
+        blend_stepped_short_rows<M, Shaded>(picture, pl, t, plan, rows, count, sh, writes, alpha_test);
+        return;
+    }
+    blend_listed_short_rows<M, Shaded>(picture, pl, t, rows, count, sh, writes, alpha_test);
+}
 }  // namespace avx2
 #endif
+
+}  // namespace vl::raster
+
+// The stepped short rows sixteen lanes at a time where the processor has
+// AVX-512, built on the AVX2 ones above.
+#include "runtime/raster_avx512_rows.h"
+
+namespace vl::raster {
 
 // Writes the short rows of a turned image, each pixel the texel gather_row
 // gives it, shaded, under a blend that passes clear texels over (any but
@@ -2385,6 +2445,13 @@ inline void blend_short_rows(std::uint8_t* picture, const Placement& pl, const T
                              int count, [[maybe_unused]] const RowBox& box, const Shade& sh, unsigned writes,
                              bool alpha_test, [[maybe_unused]] const std::int32_t* row_colours = nullptr) {
     [[maybe_unused]] const bool shaded = !sh.identity();
+#if defined(VL_RASTER_AVX512)
+    if (avx512::available()) {
+        if (shaded) avx512::blend_short_rows<M, true>(picture, pl, t, rows, count, box, sh, writes, alpha_test, row_colours);
+        else avx512::blend_short_rows<M, false>(picture, pl, t, rows, count, box, sh, writes, alpha_test, row_colours);
+        return;
+    }
+#endif
 #if defined(VL_RASTER_AVX2)
     if (avx2::available()) {
         if (shaded) avx2::blend_short_rows<M, true>(picture, pl, t, rows, count, box, sh, writes, alpha_test, row_colours);

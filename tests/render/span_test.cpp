@@ -126,15 +126,22 @@ TEST(Span, LongClearStretchesArePassedOverExactly) {
         const Blend blend = kBlends[trial % 3];
         const bool alpha_test = trial % 2 == 1;
         const Shade& sh = kShades[trial % 4];
-        auto want = dst, got = dst;
+        // The span over one row, and over two rows that take the same texels.
+        auto want = dst, got = dst, two = dst;
+        two.insert(two.end(), dst.begin(), dst.end());
+        const std::ptrdiff_t at[2] = {0, static_cast<std::ptrdiff_t>(dst.size())};
         with_blend(blend, [&](auto mode) {
             constexpr Blend M = decltype(mode)::value;
             for (int i = 0; i < n; ++i)
                 put_shaded<M>(&want[static_cast<std::size_t>(i) * 4], &src[static_cast<std::size_t>(i) * 4],
                               !sh.identity(), sh, 0xF, alpha_test);
             blend_span<M>(got.data(), src.data(), n, sh, 0xF, alpha_test);
+            blend_rows<M>(two.data(), at, 2, src.data(), n, sh, 0xF, alpha_test);
         });
         ASSERT_EQ(where(want, got), "") << "trial " << trial << ", " << n << " pixels";
+        for (int r = 0; r < 2; ++r)
+            ASSERT_EQ(where(want, std::vector<std::uint8_t>(two.begin() + at[r], two.begin() + at[r] + at[1])), "")
+                << "row " << r << " of two, trial " << trial;
     }
 }
 
@@ -155,7 +162,7 @@ TEST(Span, RowsTakingTheSameTexelsArePutRowByRow) {
                             std::ptrdiff_t at[3];
                             for (int r = 0; r < rows; ++r) at[r] = static_cast<std::ptrdiff_t>(r * kStride);
                             const auto src = pixels(rng, 48), dst = pixels(rng, 48 * rows);
-                            auto want = dst, got = dst, four = dst, eight = dst;
+                            auto want = dst, got = dst, four = dst, eight = dst, sixteen = dst;
                             with_blend(blend, [&](auto mode) {
                                 constexpr Blend M = decltype(mode)::value;
                                 for (int r = 0; r < rows; ++r)
@@ -183,6 +190,13 @@ TEST(Span, RowsTakingTheSameTexelsArePutRowByRow) {
 #else
                             eight = want;
 #endif
+#if defined(VL_RASTER_AVX512)
+                            if (!avx512::available()) sixteen = want;
+                            else if (sh.identity()) avx512::normal_rows<false>(sixteen.data(), at, rows, src.data(), n, sh, writes);
+                            else avx512::normal_rows<true>(sixteen.data(), at, rows, src.data(), n, sh, writes);
+#else
+                            sixteen = want;
+#endif
                             const std::string what = "writes " + std::to_string(writes) + " shade " + std::to_string(sh.r) +
                                                      "," + std::to_string(sh.g) + "," + std::to_string(sh.b) + "," +
                                                      std::to_string(sh.a) + ", " + std::to_string(rows) + " rows of " +
@@ -190,7 +204,41 @@ TEST(Span, RowsTakingTheSameTexelsArePutRowByRow) {
                             ASSERT_EQ(where(want, got), "") << what;
                             ASSERT_EQ(where(want, four), "") << "by fours, " << what;
                             ASSERT_EQ(where(want, eight), "") << "by eights, " << what;
+                            ASSERT_EQ(where(want, sixteen), "") << "by sixteens, " << what;
                         }
+}
+
+TEST(Span, RowsTakingTheSameTexelsStartAnywhereInACacheLine) {
+    // The widest kernels write a row's first pixels up to a cache line
+    // boundary as a group of their own: rows from every pixel of a line,
+    // long enough for that group, whole groups and the last few pixels.
+    constexpr std::size_t kStride = 64 * 4;  // rows a whole number of lines apart, as the frame's
+    const Shade shades[] = {{}, {200, 40, 255, 180}, {90, 255, 30, 255}};
+    Random rng(17);
+    // Room for the rows from a line boundary found in the first 64 bytes.
+    const auto placed = [](std::vector<std::uint8_t>& v, int start) {
+        const auto off = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(v.data()) % 64);
+        return v.data() + (64 - off) % 64 + static_cast<std::size_t>(start) * 4;
+    };
+    for (unsigned writes : {0xFu, 0x7u})
+        for (const Shade& sh : shades)
+            for (int start = 0; start < 16; ++start)
+                for (int n = 0; n <= 48; ++n) {
+                    const auto src = pixels(rng, 48), dst = pixels(rng, 2 * 64 + 16);
+                    std::vector<std::uint8_t> want(dst.size() + 64), got(dst.size() + 64);
+                    std::uint8_t *const w = placed(want, start), *const g = placed(got, start);
+                    std::copy_n(dst.data(), 2 * kStride, w);
+                    std::copy_n(dst.data(), 2 * kStride, g);
+                    const std::ptrdiff_t at[2] = {0, static_cast<std::ptrdiff_t>(kStride)};
+                    for (int r = 0; r < 2; ++r)
+                        for (int i = 0; i < n; ++i)
+                            put_shaded<Blend::Normal>(w + at[r] + i * 4, &src[static_cast<std::size_t>(i) * 4],
+                                                      !sh.identity(), sh, writes, false);
+                    NormalRows(sh, writes, false)(g, at, 2, src.data(), n);
+                    const std::vector<std::uint8_t> wanted(w, w + 2 * kStride), written(g, g + 2 * kStride);
+                    ASSERT_EQ(where(wanted, written), "")
+                        << "writes " << writes << " shade " << sh.r << "," << sh.a << " from " << start << " for " << n;
+                }
 }
 
 TEST(Span, ColourSpansAndCopiesArePixelByPixel) {
@@ -320,9 +368,10 @@ void ignoring_uniform(std::uint8_t* p, const Placement& pl, const TexelRegion& t
 
 // Short rows of a turned frame written by the group kernels against texel_at
 // and put(), over a whole picture: rows of 1 to 12 pixels, some running to the
-// picture's right edge and on its last row, so groups pair across rows, lanes
-// past a row's end are written back as they were and the edge groups go
-// through a copy. Every kernel the machine can run is checked, not only the
+// picture's right edge and on its last row, so groups pair across rows (or go
+// four rows a step, the last one to three rows of a draw on their own), lanes
+// past a row's end are written back as they were or left out, and the edge
+// groups go through a copy. Every kernel the machine can run is checked, not only the
 // one chosen for it.
 TEST(Span, ShortRowsArePutPixelByPixel) {
     constexpr int W = 640, H = 480, w = 23, h = 17;
@@ -344,6 +393,11 @@ TEST(Span, ShortRowsArePutPixelByPixel) {
     if (avx2::available())
         variants.push_back({"avx2", avx2::blend_short_rows<Blend::Normal, true>,
                             avx2::blend_short_rows<Blend::Masked, true>, avx2::blend_short_rows<Blend::Replace, true>});
+#endif
+#if defined(VL_RASTER_AVX512)
+    if (avx512::available())
+        variants.push_back({"avx512", avx512::blend_short_rows<Blend::Normal, true>,
+                            avx512::blend_short_rows<Blend::Masked, true>, avx512::blend_short_rows<Blend::Replace, true>});
 #endif
 #if defined(__SSE2__)
     variants.push_back({"sse2", ignoring_uniform<sse2::blend_short_rows<Blend::Normal, true>>,
@@ -599,6 +653,9 @@ TEST(Span, ShortTurnedRowsPickTheTexelsOfTheExactMapping) {
 #endif
 #if defined(VL_RASTER_AVX2)
     if (avx2::available()) kernels.push_back({"avx2", avx2::blend_short_rows<Blend::Replace, true>});
+#endif
+#if defined(VL_RASTER_AVX512)
+    if (avx512::available()) kernels.push_back({"avx512", avx512::blend_short_rows<Blend::Replace, true>});
 #endif
     Random rng(37);
     int covered = 0;
