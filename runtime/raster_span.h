@@ -947,6 +947,13 @@ inline void blend_span(std::uint8_t* d, const std::uint8_t* s, int n, const Shad
 #endif
 }
 
+// Rows at least this long take the AVX-512 Normal rows where the processor
+// has them; shorter ones the AVX2 rows: a row of a few pixels is one or two
+// groups under a lane mask in either, and this processor's masked stores of
+// a wide vector take longer (a squeezed beam's rows of four to twelve pixels
+// drew a fifth slower).
+constexpr int kWideRow = 32;
+
 // Writes the same n source pixels, shaded, over `rows` rows of n pixels,
 // row r's from d + at[r] on (rows that take the same texels, anywhere in
 // the picture): under the Normal blend each group's part of the blend is
@@ -958,7 +965,7 @@ template <Blend M>
     if constexpr (M == Blend::Normal) {
         const bool shaded = !sh.identity();
 #if defined(VL_RASTER_AVX512)
-        if (avx512::available()) {
+        if (n >= kWideRow && avx512::available()) {
             if (shaded) avx512::normal_rows<true>(d, at, rows, s, n, sh, writes);
             else avx512::normal_rows<false>(d, at, rows, s, n, sh, writes);
             return;
@@ -994,10 +1001,7 @@ public:
         : sh_(sh), writes_(writes), alpha_test_(alpha_test), shaded_(!sh.identity()) {
 #if defined(VL_RASTER_AVX512)
         avx512_ = avx512::available();
-        if (avx512_) {
-            avx512::make_normal_factors(f512_, sh, writes);
-            return;
-        }
+        if (avx512_) avx512::make_normal_factors(f512_, sh, writes);
 #endif
 #if defined(VL_RASTER_AVX2)
         avx2_ = avx2::available();
@@ -1006,7 +1010,7 @@ public:
     }
     void operator()(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n) const {
 #if defined(VL_RASTER_AVX512)
-        if (avx512_) {
+        if (avx512_ && n >= kWideRow) {
             if (shaded_) f512_.whole ? avx512::normal_rows_of<true, true>(d, at, rows, s, n, f512_)
                                      : avx512::normal_rows_of<true, false>(d, at, rows, s, n, f512_);
             else f512_.whole ? avx512::normal_rows_of<false, true>(d, at, rows, s, n, f512_)
