@@ -999,13 +999,15 @@ class NormalRows {
 public:
     NormalRows(const Shade& sh, unsigned writes, bool alpha_test)
         : sh_(sh), writes_(writes), alpha_test_(alpha_test), shaded_(!sh.identity()) {
+        [[maybe_unused]] bool wide = false;
 #if defined(VL_RASTER_AVX512)
-        avx512_ = avx512::available();
+        avx512_ = wide = avx512::available();
         if (avx512_) avx512::make_normal_factors(f512_, sh, writes);
 #endif
 #if defined(VL_RASTER_AVX2)
         avx2_ = avx2::available();
-        if (avx2_) avx2::make_normal_factors(f_, sh, writes);
+        // With AVX-512 only a short row needs them: most draws have none.
+        if (avx2_ && !wide) made_ = true, avx2::make_normal_factors(f_, sh, writes);
 #endif
     }
     void operator()(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n) const {
@@ -1020,6 +1022,7 @@ public:
 #endif
 #if defined(VL_RASTER_AVX2)
         if (avx2_) {
+            if (!made_) made_ = true, avx2::make_normal_factors(f_, sh_, writes_);
             if (shaded_) f_.whole ? avx2::normal_rows_of<true, true>(d, at, rows, s, n, f_)
                                   : avx2::normal_rows_of<true, false>(d, at, rows, s, n, f_);
             else f_.whole ? avx2::normal_rows_of<false, true>(d, at, rows, s, n, f_)
@@ -1036,7 +1039,8 @@ private:
     bool alpha_test_, shaded_;
 #if defined(VL_RASTER_AVX2)
     bool avx2_ = false;
-    avx2::NormalFactors f_;
+    mutable bool made_ = false;  // f_, made when first needed
+    mutable avx2::NormalFactors f_;
 #endif
 #if defined(VL_RASTER_AVX512)
     bool avx512_ = false;
