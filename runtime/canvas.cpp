@@ -795,11 +795,10 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
                       floor_to(maxy, 1, -1, H - 1)};
     if (d.cx0 > d.cx1 || d.cy0 > d.cy1 || notes.changes_nothing(d.cy0, d.cy1, d.cx0, d.cx1)) return;
     if (notes.ink) notes.ink->add(d.cy0, d.cy1, d.cx0, d.cx1);
-    const auto draw_rows = [&](const TexelDraw& rows, bool write_deferred = true, Blend blend = Blend::Masked) {
+    const auto draw_rows = [&](const TexelDraw& rows, bool write_deferred, Blend blend) {
         if (write_deferred) notes.before(dst, rows.cy0, rows.cy1);
         else if (notes.lowered)
             for (int y = rows.cy0; y <= rows.cy1; ++y) notes.lowered->set(static_cast<std::size_t>(y));
-        if (write_deferred) blend = pen.blend;
         raster::with_blend(blend, [&](auto mode) {
             constexpr Blend M = decltype(mode)::value;
             if (pl.s == 0) draw_unturned<M>(rows, columns, t, pl);
@@ -808,7 +807,7 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
         });
     };
     if (!notes.unchanged) {
-        draw_rows(d);
+        draw_rows(d, true, pen.blend);
         return;
     }
     // A masked blend over a deferred alpha of 0: rows holding only that are
@@ -863,7 +862,7 @@ void draw_texels(Picture& dst, std::vector<int>& columns, const Pen& pen, const 
             if (kind == inside) rows.cx0 = x0, rows.cx1 = x1;
             const bool opaque = kind == inside && !lowered[static_cast<std::size_t>(y)];
             if (opaque) rows.alpha_test = true;
-            draw_rows(rows, kind == whole, opaque ? Blend::Replace : Blend::Masked);
+            draw_rows(rows, kind == whole, opaque ? Blend::Replace : pen.blend);
         }
         y = end + 1;
     }

@@ -156,12 +156,19 @@ template <bool Shaded, bool Whole>
     if (i < n) normal_lanes<Shaded, Whole>(d + i * 4, at, rows, s + i * 4, first_lanes(n - i), f, alpha);
 }
 
+// The rows under factors made before, shaded or not.
+VL_AVX512 inline void normal_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n,
+                                  const NormalFactors& f, bool shaded) {
+    if (shaded) f.whole ? normal_rows_of<true, true>(d, at, rows, s, n, f)
+                        : normal_rows_of<true, false>(d, at, rows, s, n, f);
+    else f.whole ? normal_rows_of<false, true>(d, at, rows, s, n, f)
+                 : normal_rows_of<false, false>(d, at, rows, s, n, f);
+}
+
 template <bool Shaded>
 VL_AVX512 void normal_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n,
                            const Shade& sh, unsigned writes) {
-    const NormalFactors f(sh, writes);
-    if (f.whole) normal_rows_of<Shaded, true>(d, at, rows, s, n, f);
-    else normal_rows_of<Shaded, false>(d, at, rows, s, n, f);
+    normal_rows(d, at, rows, s, n, NormalFactors(sh, writes), Shaded);
 }
 
 [[gnu::noinline]] VL_AVX512 inline void make_normal_factors(NormalFactors& f, const Shade& sh, unsigned writes) {

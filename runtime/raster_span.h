@@ -593,12 +593,19 @@ template <bool Shaded, bool Whole>
     }
 }
 
+// The rows under factors made before, shaded or not.
+VL_AVX2 inline void normal_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n,
+                                const NormalFactors& f, bool shaded) {
+    if (shaded) f.whole ? normal_rows_of<true, true>(d, at, rows, s, n, f)
+                        : normal_rows_of<true, false>(d, at, rows, s, n, f);
+    else f.whole ? normal_rows_of<false, true>(d, at, rows, s, n, f)
+                 : normal_rows_of<false, false>(d, at, rows, s, n, f);
+}
+
 template <bool Shaded>
 VL_AVX2 void normal_rows(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n,
                          const Shade& sh, unsigned writes) {
-    const NormalFactors f(sh, writes);
-    if (f.whole) normal_rows_of<Shaded, true>(d, at, rows, s, n, f);
-    else normal_rows_of<Shaded, false>(d, at, rows, s, n, f);
+    normal_rows(d, at, rows, s, n, NormalFactors(sh, writes), Shaded);
 }
 
 [[gnu::noinline]] VL_AVX2 inline void make_normal_factors(NormalFactors& f, const Shade& sh, unsigned writes) {
@@ -1013,20 +1020,14 @@ public:
     void operator()(std::uint8_t* d, const std::ptrdiff_t* at, int rows, const std::uint8_t* s, int n) const {
 #if defined(VL_RASTER_AVX512)
         if (avx512_ && n >= kWideRow) {
-            if (shaded_) f512_.whole ? avx512::normal_rows_of<true, true>(d, at, rows, s, n, f512_)
-                                     : avx512::normal_rows_of<true, false>(d, at, rows, s, n, f512_);
-            else f512_.whole ? avx512::normal_rows_of<false, true>(d, at, rows, s, n, f512_)
-                             : avx512::normal_rows_of<false, false>(d, at, rows, s, n, f512_);
+            avx512::normal_rows(d, at, rows, s, n, f512_, shaded_);
             return;
         }
 #endif
 #if defined(VL_RASTER_AVX2)
         if (avx2_) {
             if (!made_) made_ = true, avx2::make_normal_factors(f_, sh_, writes_);
-            if (shaded_) f_.whole ? avx2::normal_rows_of<true, true>(d, at, rows, s, n, f_)
-                                  : avx2::normal_rows_of<true, false>(d, at, rows, s, n, f_);
-            else f_.whole ? avx2::normal_rows_of<false, true>(d, at, rows, s, n, f_)
-                          : avx2::normal_rows_of<false, false>(d, at, rows, s, n, f_);
+            avx2::normal_rows(d, at, rows, s, n, f_, shaded_);
             return;
         }
 #endif
